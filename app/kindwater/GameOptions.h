@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kindwater::app {
+
+struct GameOptions {
+    std::string dataDir;
+    bool headless = false;
+    std::optional<uint64_t> frames;
+    std::optional<double> seconds;
+    std::string scene = "Start";
+    std::optional<uint32_t> seed;
+    std::string logLevel = "info";
+    bool bundles = false;
+};
+
+}  // namespace kindwater::app

@@ -1,0 +1,21 @@
+#include <iostream>
+
+#include "ToolCommands.h"
+
+namespace kindwater::tool {
+int g_exitCode = 0;
+}
+
+int main(int argc, char** argv) {
+    CLI::App app{"kindwater-tool: builds asset bundles, checks the game's content, inspects saves"};
+    app.require_subcommand(1);
+    kindwater::tool::AddBundleCommand(app);
+    kindwater::tool::AddCheckCommand(app);
+    kindwater::tool::AddSaveCommand(app);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    return kindwater::tool::g_exitCode;
+}

@@ -1,0 +1,104 @@
+#include "engine/core/Application.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+
+#ifndef KINDWATER_DATA_DIR
+#define KINDWATER_DATA_DIR "data"
+#endif
+
+namespace kw {
+namespace fs = std::filesystem;
+namespace {
+struct AppState {
+    std::string dataDirOverride;
+    std::string dataPath;
+    std::atomic<bool> quit{false};
+};
+AppState& State() {
+    static AppState s;
+    return s;
+}
+
+std::string XdgDir(const char* var, const char* fallbackUnderHome) {
+    if (const char* v = std::getenv(var); v && *v && v[0] == '/') return std::string(v) + "/kindwater";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/" + fallbackUnderHome + "/kindwater";
+}
+
+// The shipped data sits beside the executable ("data/"), else where the build put it.
+std::string DefaultDataPath() {
+    if (const char* v = std::getenv("KINDWATER_DATA_DIR"); v && *v) return v;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path beside = exe.parent_path() / "data";
+        if (fs::exists(beside / "assets", ec)) return beside.string();
+        const fs::path above = exe.parent_path().parent_path() / "data";
+        if (fs::exists(above / "assets", ec)) return above.string();
+    }
+    return KINDWATER_DATA_DIR;
+}
+}  // namespace
+
+void Application::SetDataDirOverride(const std::string& dir) {
+    std::error_code ec;
+    const fs::path abs = fs::absolute(dir, ec);
+    State().dataDirOverride = ec ? dir : abs.lexically_normal().string();
+}
+void Application::ClearDataDirOverride() { State().dataDirOverride.clear(); }
+
+std::string Application::persistentDataPath() {
+    const auto& o = State().dataDirOverride;
+    return o.empty() ? XdgDir("XDG_DATA_HOME", ".local/share") : o;
+}
+
+std::string Application::logDirectory() {
+    const auto& o = State().dataDirOverride;
+    return o.empty() ? XdgDir("XDG_STATE_HOME", ".local/state") : o + "/logs";
+}
+
+std::string Application::configDirectory() {
+    const auto& o = State().dataDirOverride;
+    return o.empty() ? XdgDir("XDG_CONFIG_HOME", ".config") : o + "/config";
+}
+
+void Application::SetDataPath(const std::string& dir) { State().dataPath = dir; }
+
+std::string Application::dataPath() {
+    auto& p = State().dataPath;
+    if (p.empty()) p = DefaultDataPath();
+    return p;
+}
+
+std::string Application::resourcesPath() { return dataPath() + "/assets"; }
+std::string Application::streamingAssetsPath() { return dataPath() + "/StreamingAssets"; }
+
+std::string Application::version() {
+#ifdef KINDWATER_VERSION
+    return KINDWATER_VERSION;
+#else
+    return "0.0.0";
+#endif
+}
+
+void Application::Quit() { State().quit = true; }
+bool Application::isQuitRequested() { return State().quit; }
+void Application::ResetQuit() { State().quit = false; }
+
+bool Application::EnsureDirectory(const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec && !fs::is_directory(dir)) {
+        Log::Error("Cannot create directory ", dir, ": ", ec.message());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kw

@@ -1,0 +1,54 @@
+#include "engine/core/RectTransform.h"
+
+namespace kw {
+
+Rect RectTransform::rect() const {
+    Vec2 parentSize;
+    if (Transform* p = parent(); p && p->IsRect()) parentSize = static_cast<RectTransform*>(p)->size();
+    const Vec2 size{parentSize.x * (m_anchorMax.x - m_anchorMin.x) + m_sizeDelta.x,
+                    parentSize.y * (m_anchorMax.y - m_anchorMin.y) + m_sizeDelta.y};
+    return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+}
+
+// The point in the parent's space that anchoredPosition is measured from: the anchors'
+// reference point, interpolated by the pivot between the two anchors.
+Vec2 RectTransform::ParentReference() const {
+    Transform* p = parent();
+    if (!p || !p->IsRect()) return {};
+    const Rect pr = static_cast<RectTransform*>(p)->rect();
+    const Vec2 a{m_anchorMin.x + (m_anchorMax.x - m_anchorMin.x) * m_pivot.x,
+                 m_anchorMin.y + (m_anchorMax.y - m_anchorMin.y) * m_pivot.y};
+    return {pr.x + pr.width * a.x, pr.y + pr.height * a.y};
+}
+
+Vec3 RectTransform::localPosition() const {
+    const Vec2 ref = ParentReference();
+    return {ref.x + m_anchoredPosition.x, ref.y + m_anchoredPosition.y, m_localPosition.z};
+}
+
+void RectTransform::SetLocalPosition(Vec3 p) {
+    const Vec2 ref = ParentReference();
+    m_anchoredPosition = {p.x - ref.x, p.y - ref.y};
+    m_localPosition.z = p.z;
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    Vec2 parentSize;
+    if (Transform* p = parent(); p && p->IsRect()) parentSize = static_cast<RectTransform*>(p)->size();
+    if (axis == 0) m_sizeDelta.x = size - parentSize.x * (m_anchorMax.x - m_anchorMin.x);
+    else m_sizeDelta.y = size - parentSize.y * (m_anchorMax.y - m_anchorMin.y);
+}
+
+std::array<Vec3, 4> RectTransform::GetLocalCorners() const {
+    const Rect r = rect();
+    return {Vec3{r.x, r.y, 0}, Vec3{r.x, r.y + r.height, 0}, Vec3{r.x + r.width, r.y + r.height, 0},
+            Vec3{r.x + r.width, r.y, 0}};
+}
+
+std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
+    auto c = GetLocalCorners();
+    for (auto& v : c) v = TransformPoint(v);
+    return c;
+}
+
+}  // namespace kw

@@ -1,0 +1,25 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+
+namespace kw {
+
+void Scene::AddRoot(GameObject* go, int index) {
+    go->m_scene = this;
+    if (index < 0 || index >= static_cast<int>(m_roots.size())) m_roots.push_back(go);
+    else m_roots.insert(m_roots.begin() + index, go);
+}
+
+void Scene::RemoveRoot(GameObject* go) {
+    m_roots.erase(std::remove(m_roots.begin(), m_roots.end(), go), m_roots.end());
+    if (go->m_scene == this) go->m_scene = nullptr;
+}
+
+int Scene::IndexOf(const GameObject* go) const {
+    auto it = std::find(m_roots.begin(), m_roots.end(), go);
+    return it == m_roots.end() ? -1 : static_cast<int>(it - m_roots.begin());
+}
+
+}  // namespace kw

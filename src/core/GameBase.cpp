@@ -1,0 +1,94 @@
+#include "src/core/GameBase.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/i18n/Localization.h"
+
+namespace kindwater {
+
+void GameBase::Awake() {
+    if (GameBase* existing = Instance(); existing && existing != this) {
+        // A second copy of the first scene never yields a second root.
+        kw::GameObject::Destroy(gameObject());
+        return;
+    }
+    kw::Time::SetVSyncCount(1);
+    kw::Time::SetTargetFrameRate(60);
+    kw::GameObject::DontDestroyOnLoad(gameObject());
+    s_instance = this;
+}
+
+void GameBase::Start() {
+    if (Instance() != this) return;
+    StartRoutine(Init());
+}
+
+void GameBase::Update() {}
+
+void GameBase::OnDestroy() {
+    if (s_instance.Get() == this) s_instance.Reset();
+}
+
+void GameBase::ChangeRes(int32_t type, int32_t value) {
+    if (!Account) return;
+    auto& res = *Account->mutable_resources();
+    res[type] += value;  // a missing entry starts at 0
+}
+
+int64_t GameBase::GetRes(int32_t type) const {
+    if (!Account) return 0;
+    const auto& res = Account->resources();
+    auto it = res.find(type);
+    return it == res.end() ? 0 : it->second;
+}
+
+int32_t GameBase::MakeUid() {
+    const kw::Guid guid = kw::Guid::NewGuid();
+    const auto& b = guid.bytes();
+    uint32_t v = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+    int32_t out;
+    std::memcpy(&out, &v, sizeof out);
+    return out;
+}
+
+std::string GameBase::GetCountry() const {
+    // The region part of the locale ("zh_CN.UTF-8" → "CN"); KINDWATER_REGION overrides it.
+    std::string region;
+    if (const char* r = std::getenv("KINDWATER_REGION"); r && *r) region = r;
+    else {
+        const char* lang = std::getenv("LC_ALL");
+        if (!lang || !*lang) lang = std::getenv("LC_MESSAGES");
+        if (!lang || !*lang) lang = std::getenv("LANG");
+        std::string l = lang ? lang : "";
+        const auto us = l.find('_');
+        if (us != std::string::npos) region = l.substr(us + 1, 2);
+    }
+    if (region.empty()) region = "US";
+    kw::Log::Info("当前地区：", region);
+    return region;
+}
+
+void GameBase::ChangeLanguage(int32_t type) {
+    switch (type) {
+        case RpcData::CN: kw::Localization::SetLanguage("zh-CN"); break;
+        case RpcData::TCN: kw::Localization::SetLanguage("zh-TW"); break;
+        case RpcData::JP: kw::Localization::SetLanguage("ja"); break;
+        default: kw::Localization::SetLanguage("en"); break;
+    }
+}
+
+void GameBase::QuitGame() { kw::Application::Quit(); }
+
+kw::Routine GameBase::Init() {
+    co_await kw::NextFrame();
+    m_ready = true;
+}
+
+}  // namespace kindwater

@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "dunmoor/friend.pb.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace kindwater {
+
+class LoginHolder;
+class AnalysisHolder;
+
+enum class Platform : int32_t { Tap = 0, IOS = 1, GP = 2, PC = 3 };
+enum class Platformtype : int32_t { ios = 0, gp = 1 };
+
+// The root of the game: one for the whole run, surviving every scene load. It owns the
+// account and the build settings and brings the managers up in order.
+class GameBase : public kw::Component {
+public:
+    static GameBase* Instance() { return s_instance.Get(); }
+
+    std::unique_ptr<RpcData::Account> Account;
+    kindwater::Platform Platform = kindwater::Platform::PC;
+    Platformtype AdsPlatform = Platformtype::gp;
+    bool LoadAb = false;
+    bool IsChina = false;
+    kw::Ref<kindwater::LoginHolder> LoginHolder;
+    kw::Ref<kindwater::AnalysisHolder> AnalysisHolder;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void ChangeRes(int32_t type, int32_t value);
+    int64_t GetRes(int32_t type) const;
+    static int32_t MakeUid();
+    std::string GetCountry() const;
+    void ChangeLanguage(int32_t type);
+
+    // Hooks that the scenes call; they have nothing to do on this platform.
+    void FreshUICam() {}
+    void ShaderRecover(kw::GameObject*) {}
+    void ShaderRecoverUI(kw::GameObject*) {}
+
+    void QuitGame();
+
+    // The start-up sequence, run before the first frame.
+    kw::Routine Init();
+    bool IsReady() const { return m_ready; }
+
+private:
+    static inline kw::Ref<GameBase> s_instance;
+    bool m_ready = false;
+};
+
+}  // namespace kindwater
