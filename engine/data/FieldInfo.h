@@ -1,0 +1,88 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <type_traits>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace kw {
+
+class ReadContext;
+class CloneContext;
+
+// How one kind of value is read from JSON and copied between instances. Specialise it to add
+// a field kind; every specialisation provides
+//   static bool Read(T& out, const nlohmann::json& value, ReadContext& ctx);  // ctx.Fail on error
+//   static void Copy(const T& source, T& target, CloneContext& ctx);
+// and may set `static constexpr bool kDefersRead = true` when Read keeps the address of out
+// for later (references, resolved once the whole document is read).
+template <class T, class Enable = void>
+struct FieldTraits;
+
+template <class T>
+concept Serializable = requires(T& out, const T& in, const nlohmann::json& j, ReadContext& r, CloneContext& c) {
+    { FieldTraits<T>::Read(out, j, r) } -> std::same_as<bool>;
+    FieldTraits<T>::Copy(in, out, c);
+};
+
+template <class T>
+constexpr bool kDefersRead = requires { requires FieldTraits<T>::kDefersRead; };
+
+// One serialised field of a registered type. The owner pointers point at the registered type.
+class FieldInfo {
+public:
+    explicit FieldInfo(std::string name) : m_name(std::move(name)) {}
+    virtual ~FieldInfo() = default;
+    const std::string& name() const { return m_name; }
+
+    virtual bool Read(void* owner, const nlohmann::json& value, ReadContext& ctx) const = 0;
+    virtual void Copy(const void* source, void* target, CloneContext& ctx) const = 0;
+
+private:
+    std::string m_name;
+};
+
+// A data member bound by member pointer.
+template <class T, class M>
+class MemberField final : public FieldInfo {
+public:
+    MemberField(std::string name, M T::*member) : FieldInfo(std::move(name)), m_member(member) {}
+    bool Read(void* owner, const nlohmann::json& value, ReadContext& ctx) const override {
+        return FieldTraits<M>::Read(static_cast<T*>(owner)->*m_member, value, ctx);
+    }
+    void Copy(const void* source, void* target, CloneContext& ctx) const override {
+        FieldTraits<M>::Copy(static_cast<const T*>(source)->*m_member, static_cast<T*>(target)->*m_member, ctx);
+    }
+
+private:
+    M T::*m_member;
+};
+
+// A value reached through a getter and a setter (state that the type keeps private).
+// Its value lives in a temporary while it is read, so it cannot hold references.
+template <class T, class M>
+class PropertyField final : public FieldInfo {
+public:
+    using Getter = std::function<M(const T&)>;
+    using Setter = std::function<void(T&, M)>;
+    PropertyField(std::string name, Getter get, Setter set)
+        : FieldInfo(std::move(name)), m_get(std::move(get)), m_set(std::move(set)) {}
+    bool Read(void* owner, const nlohmann::json& value, ReadContext& ctx) const override {
+        T& obj = *static_cast<T*>(owner);
+        M v = m_get(obj);
+        if (!FieldTraits<M>::Read(v, value, ctx)) return false;
+        m_set(obj, std::move(v));
+        return true;
+    }
+    void Copy(const void* source, void* target, CloneContext& ctx) const override {
+        M v{};
+        FieldTraits<M>::Copy(m_get(*static_cast<const T*>(source)), v, ctx);
+        m_set(*static_cast<T*>(target), std::move(v));
+    }
+
+private:
+    Getter m_get;
+    Setter m_set;
+};
+
+}  // namespace kw
