@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 
@@ -12,9 +13,13 @@ public:
     explicit Asset(std::string name) : m_name(std::move(name)) {}
     const std::string& GetName() const override { return m_name; }
     const std::string& name() const { return m_name; }
+    // The asset path it was loaded as ("System/UI/MainUI"); empty for parts of another asset.
+    const std::string& path() const { return m_path; }
+    void SetPath(std::string path) { m_path = std::move(path); }
 
 private:
     std::string m_name;
+    std::string m_path;
 };
 
 }  // namespace kw
