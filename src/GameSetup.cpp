@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/CoreTypes.h"
+#include "engine/data/JsonSceneLoader.h"
 #include "engine/data/Registry.h"
 #include "engine/i18n/Localization.h"
 #include "src/GameTypes.h"
@@ -16,6 +17,7 @@ bool SetUpGame(const GameSetupOptions& options) {
     auto& registry = kw::Registry::Instance();
     kw::RegisterCoreTypes(registry);
     RegisterGameTypes(registry);
+    kw::JsonSceneLoader::Install();
     kw::Localization::LoadDefault();
     return true;
 }

@@ -2,6 +2,9 @@
 
 #include "engine/data/Registry.h"
 #include "src/core/GameBase.h"
+#include "src/platform/analytics/AnalysisHolder.h"
+#include "src/platform/login/LoginHolder.h"
+#include "src/scene/InputManager.h"
 
 namespace kindwater {
 
@@ -12,11 +15,16 @@ void RegisterGameTypes(kw::Registry& r) {
         .Value("GP", Platform::GP)
         .Value("PC", Platform::PC);
     r.Enum<Platformtype>("Platformtype").Value("ios", Platformtype::ios).Value("gp", Platformtype::gp);
+    r.Component<LoginHolder>("LoginHolder");
+    r.Component<AnalysisHolder>("AnalysisHolder");
     r.Component<GameBase>("GameBase")
         .Field("Platform", &GameBase::Platform)
         .Field("AdsPlatform", &GameBase::AdsPlatform)
         .Field("LoadAb", &GameBase::LoadAb)
-        .Field("IsChina", &GameBase::IsChina);
+        .Field("IsChina", &GameBase::IsChina)
+        .Field("LoginHolder", &GameBase::LoginHolder)
+        .Field("AnalysisHolder", &GameBase::AnalysisHolder);
+    r.Component<InputManager>("InputManager").Field("Direction", &InputManager::Direction);
 }
 
 }  // namespace kindwater

@@ -10,6 +10,19 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/i18n/Localization.h"
+#include "src/audio/AudioManager.h"
+#include "src/core/LoadManager.h"
+#include "src/core/PlayerManager.h"
+#include "src/platform/analytics/AnalysisHolder.h"
+#include "src/platform/login/LoginHolder.h"
+#include "src/res/PoolManager.h"
+#include "src/res/ResourceManager.h"
+#include "src/save/AccountDataExtend.h"
+#include "src/save/GameDataManager.h"
+#include "src/scene/BulletTimeManager.h"
+#include "src/scene/InputManager.h"
+#include "src/ui/framework/UIManager.h"
+#include "src/util/SensitiveManager.h"
 
 namespace kindwater {
 
@@ -30,7 +43,12 @@ void GameBase::Start() {
     StartRoutine(Init());
 }
 
-void GameBase::Update() {}
+void GameBase::Update() {
+    if (Instance() != this) return;
+    const float dt = kw::Time::deltaTime();
+    AudioManager::Instance()->OnUpdate(dt);
+    BulletTimeManager::Instance()->OnUpdate(dt);
+}
 
 void GameBase::OnDestroy() {
     if (s_instance.Get() == this) s_instance.Reset();
@@ -87,8 +105,47 @@ void GameBase::ChangeLanguage(int32_t type) {
 void GameBase::QuitGame() { kw::Application::Quit(); }
 
 kw::Routine GameBase::Init() {
-    co_await kw::NextFrame();
+    co_await ResourceManager::Instance()->Init(this);
+    co_await UIManager::Instance()->Init(this);
+    co_await PoolManager::Instance()->Init(this);
+    co_await AudioManager::Instance()->Init(this);
+    co_await PlayerManager::Instance()->Init(this);
+    co_await SensitiveManager::Instance()->Init(this);
+
+    FreshUICam();
+    SetLoadingTarget(0.1f);
+    co_await GameDataManager::Instance()->Init(this);
+    co_await LoadManager::Instance()->Init(this);
+    co_await BulletTimeManager::Instance()->Init(this);
+    co_await kw::Seconds(0.2f);
+
+    SetLoadingTarget(0.2f);
+    if (auto* analysis = AnalysisHolder.Get()) co_await analysis->Init();
+    co_await kw::Seconds(0.2f);
+
+    SetLoadingTarget(0.3f);
+    if (auto* input = InputManager::Instance()) co_await input->Init(this);
+
+    OpenStartWindows();
+    if (IsChina) StartTapTap();
+    if (!Account) {
+        Account = AccountDataExtend::Load("save");
+        if (!Account) Account = AccountDataExtend::MakeAccount();
+    }
+    FreshUICam();
+    co_await CloseLoading();
     m_ready = true;
+    kw::Log::Info("启动完成");
+}
+
+// The loading, top-tip and start windows, the adverts and the TapTap kit join these steps as
+// they are built; until then start-up runs through without them.
+void GameBase::SetLoadingTarget(float target) { m_loadingTarget = target; }
+void GameBase::OpenStartWindows() {}
+void GameBase::StartTapTap() {}
+kw::Routine GameBase::CloseLoading() {
+    m_loadingTarget = 1;
+    co_await kw::NextFrame();
 }
 
 }  // namespace kindwater

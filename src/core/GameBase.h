@@ -51,9 +51,18 @@ public:
     kw::Routine Init();
     bool IsReady() const { return m_ready; }
 
+    // The loading bar's last target during start-up.
+    float LoadingTarget() const { return m_loadingTarget; }
+
 private:
+    void SetLoadingTarget(float target);
+    void OpenStartWindows();
+    void StartTapTap();
+    kw::Routine CloseLoading();
+
     static inline kw::Ref<GameBase> s_instance;
     bool m_ready = false;
+    float m_loadingTarget = 0;
 };
 
 }  // namespace kindwater

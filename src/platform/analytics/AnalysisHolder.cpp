@@ -1,0 +1,7 @@
+#include "src/platform/analytics/AnalysisHolder.h"
+
+namespace kindwater {
+
+kw::Routine AnalysisHolder::Init() { co_await kw::NextFrame(); }
+
+}  // namespace kindwater
