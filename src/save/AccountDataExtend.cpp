@@ -1,0 +1,153 @@
+#include "src/save/AccountDataExtend.h"
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "src/audio/AudioManager.h"
+#include "src/core/GameBase.h"
+#include "src/save/DurableFile.h"
+#include "src/save/GameDataManager.h"
+#include "src/util/MathG.h"
+
+namespace kindwater {
+namespace {
+int64_t NowMs() { return MathG::ConvertDateTimeToLong(kw::Clock::Now()); }
+
+void ReportCorrupt(const AccountDataExtend::CorruptSave& report) {
+    AccountDataExtend::LastCorruptSave = report;
+    if (AccountDataExtend::OnCorruptSave) AccountDataExtend::OnCorruptSave(report);
+}
+}  // namespace
+
+AccountDataExtend::AccountPtr AccountDataExtend::Decode(std::span<const uint8_t> bytes) {
+    auto account = std::make_unique<RpcData::Account>();
+    if (bytes.size() > static_cast<size_t>(INT32_MAX) ||
+        !account->ParseFromArray(bytes.data(), static_cast<int>(bytes.size())))
+        return nullptr;
+    account->DiscardUnknownFields();
+    return account;
+}
+
+void AccountDataExtend::PutInOrder(RpcData::Account& account) {
+    InitSetting(account);
+    LoadSetting(account);
+    LoadAds(account);
+}
+
+AccountDataExtend::AccountPtr AccountDataExtend::Load(const std::string& title) {
+    GameDataManager& store = *GameDataManager::Instance();
+    const std::string path = GameDataManager::SaveFilePath(title);
+    const std::string backup = path + ".bak";
+    GameDataManager::Bytes bytes;
+
+    const auto state = store.LoadFile(path, bytes);
+    if (state == GameDataManager::FileState::Decoded) {
+        if (auto account = Decode(bytes)) {
+            kw::Log::Info("读取成功:", title);
+            store.KeepBackupOnFirstSave(title);
+            PutInOrder(*account);
+            return account;
+        }
+        kw::Log::Error("Save ", path, " deciphers but is not an account record");
+    }
+
+    CorruptSave report;
+    const bool corrupt = state != GameDataManager::FileState::Missing;
+    if (corrupt) {
+        report.movedTo = GameDataManager::MoveAside(path);
+        if (!report.movedTo.empty()) kw::Log::Warning("The undecodable save was moved aside as ", report.movedTo);
+    } else if (!DurableFile::Exists(backup)) {
+        kw::Log::Info("数据为空:", title);
+        return nullptr;
+    }
+
+    kw::Log::Warning("Trying the backup ", backup);
+    bytes.clear();
+    if (store.LoadFile(backup, bytes) == GameDataManager::FileState::Decoded) {
+        if (auto account = Decode(bytes)) {
+            kw::Log::Warning("读取成功:", title, " (from the backup ", backup, ")");
+            report.restoredFromBackup = true;
+            if (corrupt) ReportCorrupt(report);
+            PutInOrder(*account);
+            return account;
+        }
+    }
+    if (DurableFile::Exists(backup))
+        kw::Log::Error("The backup ", backup, " does not decode either; a new account will be made");
+    else
+        kw::Log::Error("There is no backup of save ", title, "; a new account will be made");
+    if (corrupt) ReportCorrupt(report);
+    return nullptr;
+}
+
+AccountDataExtend::AccountPtr AccountDataExtend::LoadByStr(std::string_view text) {
+    const auto bytes = GameDataManager::Instance()->StringToByte(text);
+    if (!bytes) return nullptr;
+    auto account = Decode(*bytes);
+    if (!account) {
+        kw::Log::Error("LoadByStr: the text deciphers but is not an account record");
+        return nullptr;
+    }
+    PutInOrder(*account);
+    return account;
+}
+
+AccountDataExtend::AccountPtr AccountDataExtend::MakeAccount() {
+    auto account = std::make_unique<RpcData::Account>();
+    // Sign-extended: a negative id keeps its top 32 bits set.
+    account->set_uid(static_cast<uint64_t>(static_cast<int64_t>(GameBase::MakeUid())));
+    (*account->mutable_resources())[RpcData::ResType_power] = 20000;
+    (*account->mutable_ads())[0] = 0;
+    (*account->mutable_ads())[1] = 0;
+    account->set_adsdate(NowMs());
+    account->set_savetime(NowMs());
+    InitSetting(*account);
+    LoadSetting(*account);
+    account->set_first(true);
+    return account;
+}
+
+RpcData::LanguageType AccountDataExtend::LanguageForRegion(std::string_view region) {
+    if (region == "CN") return RpcData::CN;
+    if (region == "JP") return RpcData::JP;
+    if (region == "TW" || region == "HK") return RpcData::TCN;
+    return RpcData::EN;
+}
+
+void AccountDataExtend::InitSetting(RpcData::Account& account) {
+    if (account.has_setting()) return;
+    GameBase* root = GameBase::Instance();
+    RpcData::Setting* setting = account.mutable_setting();
+    setting->set_audio(1);
+    setting->set_music(1);
+    setting->set_fps(true);
+    setting->set_shock(false);
+    setting->set_language(LanguageForRegion(root ? root->GetCountry() : std::string()));
+    if (root) root->ChangeLanguage(setting->language());
+}
+
+void AccountDataExtend::LoadSetting(RpcData::Account& account) {
+    if (!account.has_setting()) InitSetting(account);
+    AudioManager::Instance()->SetMusicVolume(account.setting().music());
+    AudioManager::Instance()->SetAudioVolume(account.setting().audio());
+}
+
+void AccountDataExtend::LoadAds(RpcData::Account& account) {
+    const kw::DateTime now = kw::Clock::Now();
+    const kw::DateTime stored = MathG::ConvertLongToDateTime(account.adsdate());
+    // Field by field, not whole dates: a stored date later than today resets only when one
+    // of its fields is smaller than today's.
+    if (now.year > stored.year || now.month > stored.month || now.day > stored.day) {
+        account.set_adsdate(MathG::ConvertDateTimeToLong(now));
+        (*account.mutable_ads())[0] = 0;
+        (*account.mutable_ads())[1] = 0;
+    }
+}
+
+void AccountDataExtend::ReInitData(RpcData::Account& account) {
+    InitSetting(account);
+    LoadSetting(account);
+}
+
+void AccountDataExtend::InitAdsData(RpcData::Account&) {}
+
+}  // namespace kindwater
