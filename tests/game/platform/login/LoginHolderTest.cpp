@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/GameObject.h"
+#include "src/core/GameBase.h"
+#include "src/platform/login/LoginHolder.h"
+#include "tests/game/save/SaveStoreFixture.h"
+
+namespace {
+using kindwater::AccountDataExtend;
+using kindwater::GameBase;
+using kindwater::LoginHolder;
+
+class LoginHolderTest : public kwtest::SaveStoreTest {
+protected:
+    void SetUp() override {
+        SaveStoreTest::SetUp();
+        auto* go = kw::GameObject::Create("GameBase");
+        root = go->AddComponent<GameBase>();
+        holder = go->AddComponent<LoginHolder>();
+        root->LoginHolder = holder;
+    }
+    RpcData::Account SavedAccount() {
+        kindwater::GameDataManager::Bytes bytes;
+        EXPECT_EQ(store().LoadFile(savePath(), bytes), kindwater::GameDataManager::FileState::Decoded);
+        auto a = AccountDataExtend::Decode(bytes);
+        return a ? *a : RpcData::Account();
+    }
+    GameBase* root = nullptr;
+    LoginHolder* holder = nullptr;
+};
+
+TEST_F(LoginHolderTest, EachSaveRewritesTheFileWithAFreshSaveTime) {
+    root->Account = AccountDataExtend::MakeAccount();
+    for (int second = 3; second <= 5; ++second) {
+        now.second = second;
+        holder->Save();
+        const auto expected = kw::DateTime{2024, 3, 10, 7, 15, second, 250}.ToEpochMilliseconds();
+        EXPECT_EQ(root->Account->savetime(), expected);
+        EXPECT_EQ(SavedAccount().savetime(), expected);
+        EXPECT_EQ(SavedAccount().resources().at(1), 20000);
+    }
+}
+
+TEST_F(LoginHolderTest, TwoSavesWithinOneMillisecondWriteTheSameSaveTime) {
+    root->Account = AccountDataExtend::MakeAccount();
+    holder->Save();
+    const std::string first = ReadFile(savePath());
+    holder->Save();
+    EXPECT_EQ(ReadFile(savePath()), first);
+}
+
+TEST_F(LoginHolderTest, WithoutAnAccountNothingIsWritten) {
+    holder->Save();
+    EXPECT_FALSE(std::filesystem::exists(savePath()));
+}
+
+TEST_F(LoginHolderTest, BaseAdapterHasNoGameService) {
+    kw::Localization::LoadFromText("Term\tzh-CN\ten\nNickName\t无名\tNameless\n");
+    kw::Localization::SetLanguage("en");
+    EXPECT_EQ(holder->PlayerName(), "Nameless");
+    EXPECT_EQ(holder->LoadLeaderBoard("Endless"), nullptr);
+    EXPECT_TRUE(log().Contains(kw::LogLevel::Info, "排行榜不可用"));
+    holder->ReportScore("Endless", 10);
+    bool answered = false;
+    holder->SaveCloud(false, [&](bool) { return answered = true; });
+    holder->LoadCloud(false, [&](bool) { return answered = true; });
+    EXPECT_FALSE(answered);
+}
+
+}  // namespace
