@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -17,17 +18,22 @@ public:
 
     Registry& registry() const { return *m_registry; }
 
-    void Reserve(size_t n) { m_map.reserve(n); }
-    void Add(const Object* original, Object* copy) { m_map.emplace_back(original, copy); }
+    void Reserve(size_t n) { m_pairs.reserve(n); }
+    void Add(const Object* original, Object* copy) { m_pairs.emplace_back(original, copy); }
     // Call once every pair is added and before the first Map.
-    void Seal() {
-        std::sort(m_map.begin(), m_map.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    }
+    void Seal();
     // The copy of original, or nullptr when original lies outside the copied tree.
     Object* Map(const Object* original) const {
-        auto it = std::lower_bound(m_map.begin(), m_map.end(), original,
+        if (m_dense) {
+            // Live objects have distinct slots, so a slot in range identifies an original.
+            const uint32_t slot = original->InstanceId();
+            if (slot < m_base || slot - m_base >= m_index.size()) return nullptr;
+            const auto& e = m_index[slot - m_base];
+            return e.first == original ? e.second : nullptr;
+        }
+        auto it = std::lower_bound(m_pairs.begin(), m_pairs.end(), original,
                                    [](const auto& e, const Object* key) { return e.first < key; });
-        return it != m_map.end() && it->first == original ? it->second : nullptr;
+        return it != m_pairs.end() && it->first == original ? it->second : nullptr;
     }
     template <class T>
     T* Remap(T* original) const {
@@ -37,8 +43,14 @@ public:
     }
 
 private:
+    using Pair = std::pair<const Object*, Object*>;
     Registry* m_registry;
-    std::vector<std::pair<const Object*, Object*>> m_map;
+    std::vector<Pair> m_pairs;
+    // Indexed by instance id when the originals' ids are close together (they are for a
+    // template's prototype, made in one go); otherwise m_pairs is sorted and searched.
+    std::vector<Pair> m_index;
+    uint32_t m_base = 0;
+    bool m_dense = false;
 };
 
 }  // namespace kw

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -60,29 +61,26 @@ private:
 
 // A value reached through a getter and a setter (state that the type keeps private).
 // Its value lives in a temporary while it is read, so it cannot hold references.
-template <class T, class M>
+template <class T, class M, class G, class S>
 class PropertyField final : public FieldInfo {
 public:
-    using Getter = std::function<M(const T&)>;
-    using Setter = std::function<void(T&, M)>;
-    PropertyField(std::string name, Getter get, Setter set)
-        : FieldInfo(std::move(name)), m_get(std::move(get)), m_set(std::move(set)) {}
+    PropertyField(std::string name, G get, S set) : FieldInfo(std::move(name)), m_get(get), m_set(set) {}
     bool Read(void* owner, const nlohmann::json& value, ReadContext& ctx) const override {
         T& obj = *static_cast<T*>(owner);
-        M v = m_get(obj);
+        M v = std::invoke(m_get, std::as_const(obj));
         if (!FieldTraits<M>::Read(v, value, ctx)) return false;
-        m_set(obj, std::move(v));
+        std::invoke(m_set, obj, std::move(v));
         return true;
     }
     void Copy(const void* source, void* target, CloneContext& ctx) const override {
         M v{};
-        FieldTraits<M>::Copy(m_get(*static_cast<const T*>(source)), v, ctx);
-        m_set(*static_cast<T*>(target), std::move(v));
+        FieldTraits<M>::Copy(std::invoke(m_get, *static_cast<const T*>(source)), v, ctx);
+        std::invoke(m_set, *static_cast<T*>(target), std::move(v));
     }
 
 private:
-    Getter m_get;
-    Setter m_set;
+    G m_get;
+    S m_set;
 };
 
 }  // namespace kw

@@ -19,9 +19,20 @@ struct PendingCopy {
 };
 
 struct CloneState {
+    explicit CloneState(Registry& r) : registry(r), ctx(r) {}
     Registry& registry;
     CloneContext ctx;
     std::vector<PendingCopy> copies;
+    // A template holds a handful of component types: a short list beats the registry's map.
+    std::vector<std::pair<const std::type_info*, const TypeInfo*>> types;
+
+    const TypeInfo* Find(const std::type_info& type) {
+        for (const auto& [t, info] : types)
+            if (t == &type) return info;
+        const TypeInfo* info = registry.Find(type);
+        types.emplace_back(&type, info);
+        return info;
+    }
 };
 
 GameObject* CopyStructure(const GameObject* src, Transform* parent, CloneState& st) {
@@ -36,7 +47,7 @@ GameObject* CopyStructure(const GameObject* src, Transform* parent, CloneState& 
     for (const auto& owned : src->components()) {
         const Component* c = owned.get();
         if (c->IsDestroying()) continue;
-        const TypeInfo* type = st.registry.Find(typeid(*c));
+        const TypeInfo* type = st.Find(typeid(*c));
         Component* copy = nullptr;
         if (c == srcTransform) {
             copy = dst->transform();
@@ -56,6 +67,8 @@ GameObject* CopyStructure(const GameObject* src, Transform* parent, CloneState& 
 }
 
 GameObject* CloneDetached(const GameObject* original, CloneState& st) {
+    st.copies.reserve(256);
+    st.ctx.Reserve(512);
     GameObject* root = CopyStructure(original, nullptr, st);
     // Every copy exists before any field is copied, so references can be remapped.
     st.ctx.Seal();
@@ -75,7 +88,7 @@ Component* InstantiateComponent(Component* original, Transform* parent, Registry
         Log::Error("Instantiate: the original component is null");
         return nullptr;
     }
-    CloneState st{registry, CloneContext(registry), {}};
+    CloneState st(registry);
     GameObject* root = CloneDetached(original->gameObject(), st);
     auto* copy = static_cast<Component*>(st.ctx.Map(original));
     if (!copy) {
@@ -97,7 +110,7 @@ GameObject* Instantiate(GameObject* original, Transform* parent, Registry& regis
         Log::Error("Instantiate: the original object is null");
         return nullptr;
     }
-    CloneState st{registry, CloneContext(registry), {}};
+    CloneState st(registry);
     GameObject* root = CloneDetached(original, st);
     // Awake may destroy the new object at once; hand back nothing then.
     Ref<GameObject> ref(root);

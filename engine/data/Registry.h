@@ -101,10 +101,7 @@ public:
         static_assert(Serializable<M>, "no FieldTraits for this property's type");
         static_assert(!kDefersRead<M>, "references must be data members (Field), not properties");
         static_assert(std::is_invocable_v<S, T&, M>, "the setter does not take the getter's type");
-        if (m_type)
-            m_registry->AddField(m_type, std::make_unique<PropertyField<T, M>>(
-                                             std::move(name), [getter](const T& o) -> M { return std::invoke(getter, o); },
-                                             [setter](T& o, M v) { std::invoke(setter, o, std::move(v)); }));
+        if (m_type) m_registry->AddField(m_type, std::make_unique<PropertyField<T, M, G, S>>(std::move(name), getter, setter));
         return *this;
     }
 
