@@ -1,0 +1,72 @@
+#include "engine/assets/BundleBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/AssetBundle.h"
+#include "tests/engine/assets/AssetTestSupport.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class BundleBuilderTest : public kwtest::AssetTest {};
+
+TEST_F(BundleBuilderTest, BuildsOneBundlePerAssetAndTheCompleteDependencies) {
+    const std::string out = BuildFixtureBundles();
+    std::set<std::string> files;
+    for (auto& f : fs::directory_iterator(out)) files.insert(f.path().filename().string());
+    // The atlas image travels inside the atlas's bundle and has none of its own.
+    EXPECT_EQ(files, (std::set<std::string>{"AssetBundles", "anim.fish.ab", "atlases.items.ab", "atlases.plain.ab",
+                                            "audio.click.ab", "config.levelcfg.ab", "fonts.playgold.ab",
+                                            "materials.grey.ab", "root.ab", "sheets.badge.ab", "sheets.items.ab",
+                                            "system.ui.holder.ab", "system.ui.lonely.ab", "system.ui.mainui.ab"}));
+    EXPECT_EQ(m_report.bundles.back(), "AssetBundles");
+
+    const auto& m = m_report.manifest;
+    EXPECT_EQ(m.at("system.ui.mainui.ab"), (std::vector<std::string>{"atlases.items.ab", "sheets.badge.ab", "sheets.items.ab"}));
+    EXPECT_EQ(m.at("atlases.items.ab"), (std::vector<std::string>{"sheets.badge.ab", "sheets.items.ab"}));
+    EXPECT_EQ(m.at("materials.grey.ab"), (std::vector<std::string>{"sheets.items.ab"}));
+    EXPECT_EQ(m.at("system.ui.holder.ab"), (std::vector<std::string>{"sheets.badge.ab"}));
+    EXPECT_TRUE(m.at("sheets.items.ab").empty());
+    EXPECT_TRUE(m.at("config.levelcfg.ab").empty());
+
+    // The manifest bundle holds the same table.
+    auto* manifestBundle = kw::AssetBundle::LoadFromFile(out + "/AssetBundles");
+    ASSERT_TRUE(manifestBundle);
+    auto* manifest = manifestBundle->LoadAsset<kw::AssetBundleManifest>("AssetBundleManifest");
+    ASSERT_TRUE(manifest);
+    EXPECT_EQ(manifest->table(), m);
+    EXPECT_EQ(manifest->GetAllDependencies("nobody.ab"), std::vector<std::string>{});
+}
+
+TEST_F(BundleBuilderTest, CyclesEndAndABundleNeverDependsOnItself) {
+    std::vector<kw::BundleBuilder::AssetEntry> assets = {
+        {"A", "A.json", {}, {"B"}}, {"B", "B.json", {}, {"C"}}, {"C", "C.json", {}, {"A"}}, {"D", "D.txt", {}, {}}};
+    auto table = kw::BundleBuilder::Dependencies(assets, kwtest::SimpleBundleName);
+    EXPECT_EQ(table.at("a.ab"), (std::vector<std::string>{"b.ab", "c.ab"}));
+    EXPECT_EQ(table.at("c.ab"), (std::vector<std::string>{"a.ab", "b.ab"}));
+    EXPECT_TRUE(table.at("d.ab").empty());
+}
+
+TEST_F(BundleBuilderTest, RebuildRemovesStaleBundlesAndReportsClashes) {
+    const std::string src = kwtest::MakeTempDir("src");
+    const std::string out = kwtest::MakeTempDir("out");
+    std::ofstream(src + "/One.txt") << "1";
+    std::ofstream(src + "/one.tsv") << "2";  // a different file whose bundle name is the same
+    std::ofstream(out + "/gone.ab") << "stale";
+    std::ofstream(out + "/notes.md") << "not ours";
+    kw::BundleBuilder::Options options{src, out, kwtest::SimpleBundleName};
+    auto report = kw::BundleBuilder::Build(options);
+    EXPECT_FALSE(report.ok);
+    ASSERT_EQ(report.errors.size(), 1u);
+    EXPECT_NE(report.errors[0].find("one.ab"), std::string::npos);
+    EXPECT_FALSE(fs::exists(out + "/gone.ab"));
+    EXPECT_TRUE(fs::exists(out + "/notes.md"));
+
+    options.sourceDir = src + "/missing";
+    EXPECT_FALSE(kw::BundleBuilder::Build(options).ok);
+}
+
+}  // namespace
