@@ -87,9 +87,8 @@ public:
 
     // A data member of T (or of one of its bases). The member's type needs FieldTraits.
     template <class U, class M>
+        requires std::is_base_of_v<U, T> && Serializable<M>  // else: not T's member, or no FieldTraits<M>
     TypeBuilder& Field(std::string name, M U::*member) {
-        static_assert(std::is_base_of_v<U, T>, "the member does not belong to this type");
-        static_assert(Serializable<M>, "no FieldTraits for this member's type");
         if (m_type) m_registry->AddField(m_type, std::make_unique<MemberField<T, M>>(std::move(name), static_cast<M T::*>(member)));
         return *this;
     }

@@ -1,6 +1,7 @@
 // Every field kind read from a template, and copied unchanged by Instantiate.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "engine/core/GameObject.h"
@@ -13,7 +14,45 @@
 #include "tests/support/EngineTest.h"
 
 namespace kwtest {
+
+// A field kind added from outside the data layer: "lo..hi".
+struct Span {
+    int lo = 0, hi = 0;
+};
+
+}  // namespace kwtest
+
+template <>
+struct kw::FieldTraits<kwtest::Span> {
+    static bool Read(kwtest::Span& out, const nlohmann::json& j, kw::ReadContext& ctx) {
+        int lo = 0, hi = 0;
+        if (!j.is_string() || std::sscanf(j.get_ref<const std::string&>().c_str(), "%d..%d", &lo, &hi) != 2 || lo > hi)
+            return ctx.Fail("expected \"lo..hi\"");
+        out = {lo, hi};
+        return true;
+    }
+    static void Copy(const kwtest::Span& in, kwtest::Span& out, kw::CloneContext&) { out = in; }
+};
+
+namespace kwtest {
 namespace {
+
+class Spanned final : public kw::Component {
+public:
+    Span span;
+    std::vector<Span> spans;
+};
+
+// Bindings are checked when they are compiled.
+template <class Builder, class Member>
+concept Bindable = requires(Builder b, Member m) { b.Field("x", m); };
+static_assert(Bindable<kw::TypeBuilder<Everything>, decltype(&Widget::order)>, "a base's member binds");
+static_assert(!Bindable<kw::TypeBuilder<Widget>, decltype(&Everything::i)>, "a derived type's member does not");
+static_assert(!Bindable<kw::TypeBuilder<Probe>, decltype(&Widget::order)>, "nor an unrelated type's");
+struct WithPointer {
+    int* p = nullptr;
+};
+static_assert(!Bindable<kw::TypeBuilder<WithPointer>, decltype(&WithPointer::p)>, "nor a kind without traits");
 
 using kw::GameObject;
 
@@ -188,6 +227,19 @@ TEST_F(FieldKindsTest, AssetRefsResolveLazilyThroughTheInstalledResolver) {
     e->asset.SetPath("Atlases/Other");
     EXPECT_EQ(e->asset.Get(), nullptr);
     EXPECT_EQ(calls, 2);
+}
+
+TEST_F(FieldKindsTest, FieldKindsAddedThroughTraitsWorkInListsToo) {
+    kw::Registry::Instance().Component<Spanned>("Spanned").Field("span", &Spanned::span).Field("spans", &Spanned::spans);
+    auto t = kw::Template::FromText(R"({"components": [{"type": "Spanned", "span": "2..5", "spans": ["0..1", "3..3"]}]})",
+                                    "span.json");
+    ASSERT_NE(t, nullptr);
+    auto* s = t->Instantiate()->GetComponent<Spanned>();
+    EXPECT_EQ(s->span.hi, 5);
+    ASSERT_EQ(s->spans.size(), 2u);
+    EXPECT_EQ(s->spans[1].lo, 3);
+    EXPECT_EQ(kw::Template::FromText(R"({"components": [{"type": "Spanned", "spans": ["9..1"]}]})", "span.json"), nullptr);
+    EXPECT_TRUE(log().Contains(kw::LogLevel::Error, "span.json: /components/0/spans/0: expected \"lo..hi\""));
 }
 
 }  // namespace
