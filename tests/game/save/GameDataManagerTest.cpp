@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <google/protobuf/util/json_util.h>
 #include <google/protobuf/util/message_differencer.h>
 #include <filesystem>
 #include <random>
@@ -135,4 +136,23 @@ TEST_F(GameDataManagerTest, SaveKilledAtRandomMomentsAlwaysLeavesADecodableFile)
     }
 }
 
+}  // namespace
+
+namespace {
+// A save written by an earlier build (kindwater-tool save encode account.json): every later
+// build must still read it, or players lose their progress on update.
+TEST_F(GameDataManagerTest, ReadsASaveWrittenByAnEarlierBuild) {
+    const std::string dir = std::string(KINDWATER_FIXTURES_DIR) + "/save";
+    fs::create_directories(savesDir());
+    fs::copy_file(dir + "/save.dat", savePath());
+    now = {2024, 3, 10, 20, 0, 0, 0};  // the same day as adsDate: the counters stay
+    const auto loaded = AccountDataExtend::Load("save");
+    ASSERT_TRUE(loaded);
+
+    RpcData::Account expected;
+    ASSERT_TRUE(google::protobuf::util::JsonStringToMessage(ReadFile(dir + "/account.json"), &expected).ok());
+    EXPECT_TRUE(google::protobuf::util::MessageDifferencer::Equals(*loaded, expected));
+    EXPECT_EQ(loaded->uid(), UINT64_MAX);
+    EXPECT_EQ(loaded->items(0).uid(), -7);
+}
 }  // namespace
