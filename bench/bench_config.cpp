@@ -1,9 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/Application.h"
 #include "src/config/BuffCfg.h"
 #include "src/config/ChestCfg.h"
 #include "src/config/ConfigManager.h"
@@ -34,6 +37,25 @@ void BM_LoadAllTablesCold(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadAllTablesCold)->Unit(benchmark::kMicrosecond);
+
+// The same, reading every table file from disk each time, as the very first load of a run does.
+void BM_LoadAllTablesFromDisk(benchmark::State& state) {
+    const std::string root = kw::Application::resourcesPath() + "/";
+    ConfigManager::SetTextSource([&root](const std::string& path) -> std::optional<std::string> {
+        std::ifstream in(root + path + ".txt", std::ios::binary);
+        if (!in) return std::nullopt;
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    });
+    for (auto _ : state) {
+        ConfigManager::Clear();
+        benchmark::DoNotOptimize(
+            LoadAll<LevelCfg, MapCfg, ChestCfg, EventCfg, ItemCfg, BuffCfg, SpeciesCfg, GuideCfg, SensitiveCfg>());
+    }
+    ConfigManager::SetTextSource(nullptr);
+}
+BENCHMARK(BM_LoadAllTablesFromDisk)->Unit(benchmark::kMicrosecond);
 
 void BM_GetConfigByID(benchmark::State& state) {
     ConfigManager::Clear();
