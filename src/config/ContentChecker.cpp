@@ -146,7 +146,9 @@ private:
         std::istringstream in(*text);
         std::string line;
         bool header = true;
+        int number = 0;
         while (std::getline(in, line)) {
+            ++number;
             if (!line.empty() && line.back() == '\r') line.pop_back();
             if (line.empty()) continue;
             std::vector<std::string> cells;
@@ -164,7 +166,9 @@ private:
             }
             std::string term = cells[0];
             cells.erase(cells.begin());
-            m_terms.try_emplace(std::move(term), std::move(cells));
+            if (!m_terms.try_emplace(term, std::move(cells)).second) {
+                Problem("Terms", number, "Term", "term '" + term + "' defined twice");
+            }
         }
         if (m_languages.empty()) Problem("Terms", 1, "", "the term table has no language columns");
     }

@@ -39,6 +39,7 @@ TEST(ContentChecker, NamesTheRowAndColumnOfEachProblem) {
         {"BuffCfg", 2, "Target", "whale"},
         {"LevelCfg", 2, "Name", "no zh-TW text"},
         {"GuideCfg", 2, "Next", "row has 2 of 4 fields"},
+        {"Terms", 10, "Term", "'T.Map' defined twice"},
     };
     for (const auto& e : expected) {
         auto found = std::find_if(problems.begin(), problems.end(), [&](const ContentProblem& p) {
