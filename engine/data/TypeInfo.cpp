@@ -64,7 +64,18 @@ bool TypeInfo::ReadFields(void* handle, const nlohmann::json& object, ReadContex
 }
 
 void TypeInfo::CopyFields(const void* source, void* target, CloneContext& ctx) const {
-    for (const BoundField& f : Fields()) f.field->Copy(f.owner->Adjust(source), f.owner->Adjust(target), ctx);
+    // Fields come grouped by declaring type: adjust the pointers once per group.
+    const TypeInfo* owner = nullptr;
+    const void* src = nullptr;
+    void* dst = nullptr;
+    for (const BoundField& f : Fields()) {
+        if (f.owner != owner) {
+            owner = f.owner;
+            src = owner->Adjust(source);
+            dst = owner->Adjust(target);
+        }
+        f.field->Copy(src, dst, ctx);
+    }
 }
 
 const std::string* EnumInfo::NameOf(int64_t value) const {
