@@ -10,6 +10,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/i18n/Localization.h"
 
 namespace kwtest {
 
@@ -38,6 +39,7 @@ void EngineTest::SetUp() {
     kw::PlayerPrefs::Unload();
     kw::Clock::ResetSource();
     kw::Random::InitState(12345);
+    kw::Localization::Reset();
 }
 
 void EngineTest::TearDown() {
