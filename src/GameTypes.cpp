@@ -2,6 +2,7 @@
 
 #include "engine/data/Registry.h"
 #include "src/core/GameBase.h"
+#include "src/res/Atlas.h"
 #include "src/platform/analytics/AnalysisHolder.h"
 #include "src/platform/login/LoginHolder.h"
 #include "src/scene/InputManager.h"
@@ -9,6 +10,7 @@
 namespace kindwater {
 
 void RegisterGameTypes(kw::Registry& r) {
+    Atlas::Register(r);
     r.Enum<Platform>("Platform")
         .Value("Tap", Platform::Tap)
         .Value("IOS", Platform::IOS)

@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/i18n/Localization.h"
+#include "src/GameSetup.h"
 #include "src/audio/AudioManager.h"
 #include "src/core/LoadManager.h"
 #include "src/core/PlayerManager.h"
@@ -32,6 +33,8 @@ void GameBase::Awake() {
         kw::GameObject::Destroy(gameObject());
         return;
     }
+    // --bundles stands for the build flag of a bundle build.
+    if (BundlesRequested()) LoadAb = true;
     kw::Time::SetVSyncCount(1);
     kw::Time::SetTargetFrameRate(60);
     kw::GameObject::DontDestroyOnLoad(gameObject());

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <unistd.h>
 
+#include "engine/assets/AssetSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -30,6 +31,7 @@ std::string MakeTempDir(const std::string& tag) {
 
 void EngineTest::SetUp() {
     kw::Engine::Reset();
+    kw::AssetSystem::Reset();
     kw::Log::Reset();
     m_log = std::make_shared<kw::CaptureSink>();
     kw::Log::AddSink(m_log);
@@ -44,6 +46,7 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     kw::Engine::Reset();
+    kw::AssetSystem::Reset();
     kw::PlayerPrefs::Unload();
     kw::Clock::ResetSource();
     kw::Log::Reset();
