@@ -29,6 +29,23 @@ TEST_F(GameBaseTest, StartUpEndsWithANewAccountWhenThereIsNoSave) {
     EXPECT_FLOAT_EQ(root->LoadingTarget(), 1.f);
 }
 
+TEST_F(GameBaseTest, LoadingBarTargetsStepThroughStartUpInOrder) {
+    ASSERT_TRUE(kw::SceneManager::LoadScene("Start"));
+    std::vector<float> targets;
+    double readyAt = -1, at03 = -1;
+    for (int i = 0; i < 600 && readyAt < 0; ++i) {
+        Frames(1);
+        auto* root = GameBase::Instance();
+        const float t = root->LoadingTarget();
+        if (t > 0 && (targets.empty() || targets.back() != t)) targets.push_back(t);
+        if (t == 0.3f && at03 < 0) at03 = kw::Time::time();
+        if (root->IsReady()) readyAt = kw::Time::time();
+    }
+    EXPECT_EQ(targets, (std::vector<float>{0.1f, 0.2f, 0.3f, 1.f}));
+    EXPECT_GE(at03, 0.4 - 1e-3) << "two waits of 0.2 s come before the third target";
+    EXPECT_GT(readyAt, at03);
+}
+
 TEST_F(GameBaseTest, StartUpLoadsTheSaveWhenThereIsOne) {
     auto account = AccountDataExtend::MakeAccount();
     (*account->mutable_resources())[2] = 777;
