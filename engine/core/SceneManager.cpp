@@ -7,7 +7,7 @@ namespace kw {
 namespace {
 struct PendingLoad {
     std::string name;
-    std::shared_ptr<AsyncOperation> op;
+    std::shared_ptr<SceneLoadOperation> op;
     std::shared_ptr<void> prepared;
     int stage = 0;
 };
@@ -63,8 +63,8 @@ bool SceneManager::LoadScene(const std::string& name) {
     return true;
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
-    auto op = std::make_shared<AsyncOperation>();
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<SceneLoadOperation>();
     State().pending.push_back({name, op, nullptr, 0});
     return op;
 }

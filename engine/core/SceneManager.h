@@ -10,7 +10,8 @@ namespace kw {
 
 // Progress of a background scene load. Polled by routines: progress climbs to 0.9 while the
 // scene is read and built, then to 1 with isDone once it has replaced the current scene.
-class AsyncOperation {
+// Named apart from the asset loads' AsyncOperation: one name for two classes broke both.
+class SceneLoadOperation {
 public:
     float progress() const { return m_progress; }
     bool isDone() const { return m_done; }
@@ -38,7 +39,7 @@ public:
     // Replaces every loaded scene (except the objects marked to survive) at once.
     static bool LoadScene(const std::string& name);
     // The same across frames; the replacement happens during a later tick.
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    static std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
 
     static Scene* GetActiveScene();
     static Scene* DontDestroyOnLoadScene();
