@@ -1,9 +1,36 @@
 #pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/Routine.h"
 #include "src/core/Manager.h"
 
 namespace kindwater {
 
-// The scene loader; it takes its place in start-up through the manager base.
-class LoadManager : public Manager<LoadManager> {};
+// Every scene change goes through here: a pass through the empty scene "Load", the target
+// loaded in the background, an optional follow-up routine, then an optional callback.
+class LoadManager : public Manager<LoadManager> {
+public:
+    using FollowUp = std::function<kw::Routine()>;
+    using Completion = std::function<void()>;
+
+    // Runs LoadLevel on the root, which survives the scene change; without a root it logs
+    // and loads nothing.
+    void LoadScene(const std::string& scene, FollowUp followUp = {}, Completion completion = {});
+    kw::Routine LoadLevel(std::string scene, FollowUp followUp, Completion completion);
+
+    // The loading bar's last target of the load under way.
+    float LoadingTarget() const { return m_loadingTarget; }
+
+private:
+    // The loading window takes part in these steps once the window manager is built; until
+    // then there is no window and the bar is only a target.
+    bool OpenLoading();
+    float LoadingValue() const;
+    void UpdateProgress(float target, float speed);
+    kw::Routine CloseLoading();
+
+    float m_loadingTarget = 0;
+};
 
 }  // namespace kindwater
