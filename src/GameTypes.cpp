@@ -2,6 +2,7 @@
 
 #include "engine/data/Registry.h"
 #include "src/core/GameBase.h"
+#include "src/gameplay/Battle.h"
 #include "src/res/Atlas.h"
 #include "src/platform/analytics/AnalysisHolder.h"
 #include "src/platform/login/LoginHolder.h"
@@ -26,6 +27,7 @@ void RegisterGameTypes(kw::Registry& r) {
         .Field("IsChina", &GameBase::IsChina)
         .Field("LoginHolder", &GameBase::LoginHolder)
         .Field("AnalysisHolder", &GameBase::AnalysisHolder);
+    r.Component<Battle>("Battle");
     r.Component<InputManager>("InputManager").Field("Direction", &InputManager::Direction);
 }
 

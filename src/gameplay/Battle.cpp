@@ -1,0 +1,145 @@
+#include "src/gameplay/Battle.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "src/config/ConfigManager.h"
+#include "src/core/GameBase.h"
+#include "src/core/LoadManager.h"
+#include "src/platform/login/LoginHolder.h"
+#include "src/util/MathG.h"
+
+namespace kindwater {
+namespace {
+
+// A save time from a damaged or hand-edited file must not overflow the credit into nonsense.
+int64_t Saturate(bool overflowed, int64_t value, bool towardsMax) {
+    if (!overflowed) return value;
+    return towardsMax ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+int64_t SubSat(int64_t a, int64_t b) {
+    int64_t r;
+    const bool o = __builtin_sub_overflow(a, b, &r);
+    return Saturate(o, r, b < 0);
+}
+
+int64_t MulSat(int64_t a, int64_t b) {
+    int64_t r;
+    const bool o = __builtin_mul_overflow(a, b, &r);
+    return Saturate(o, r, (a < 0) == (b < 0));
+}
+
+int64_t AddSat(int64_t a, int64_t b) {
+    int64_t r;
+    const bool o = __builtin_add_overflow(a, b, &r);
+    return Saturate(o, r, b > 0);
+}
+
+int64_t NowMs() { return MathG::ConvertDateTimeToLong(kw::Clock::Now()); }
+
+}  // namespace
+
+void Battle::Update() {
+    if (!init) return;
+    cacheTime += kw::Time::deltaTime();
+    if (cacheTime < 1.0f) return;
+    // A backlog is worked off one tick per frame.
+    cacheTime -= 1.0f;
+    Tick();
+}
+
+void Battle::UpdateLevel() {
+    GameBase* root = GameBase::Instance();
+    const int64_t m = root ? root->GetRes(ResType_merits) : 0;
+
+    CurrentMerit = ConfigManager::GetConfigByID<LevelCfg>(BaseTitle);
+    NextMerit = nullptr;
+    if (!CurrentMerit) {
+        kw::Log::Error("LevelCfg has no base title row \"", BaseTitle, "\"; the title cannot be decided");
+        return;
+    }
+    for (const LevelCfg* row : ConfigManager::GetConfigList<LevelCfg>()) {
+        const bool up = row->Merits >= 0;
+        if (up != (m >= 0)) continue;  // each side of zero walks its own chain
+        const bool ahead = up ? m < row->Merits : row->Merits < m;
+        if (ahead) {
+            // Upward the first row in table order wins; downward the one closest to zero.
+            if (!NextMerit || (!up && row->Merits > NextMerit->Merits)) NextMerit = row;
+        } else if (row->Level > CurrentMerit->Level) {
+            CurrentMerit = row;
+        }
+    }
+    if (!CacheMerit) CacheMerit = CurrentMerit;
+}
+
+void Battle::StartBattle() {
+    GameBase* root = GameBase::Instance();
+    if (!root || !root->Account) {
+        kw::Log::Error("StartBattle before start-up made the account; the game is not started");
+        return;
+    }
+    UpdateLevel();
+    if (!CurrentMerit) return;
+
+    const int64_t elapsed = SubSat(NowMs(), root->Account->savetime()) / 1000;
+    kw::Log::Info("累计时间", elapsed);
+    // A save time in the future (the clock was set back) credits nothing rather than taking
+    // power away.
+    if (elapsed > 0) {
+        auto& res = *root->Account->mutable_resources();
+        res[ResType_power] = AddSat(res[ResType_power], MulSat(CurrentMerit->Power, elapsed));
+    }
+    CapPower();
+
+    init = true;
+    LoadManager::Instance()->LoadScene("Main", [this] { return LoadMain(); }, [this] { LoadMainOver(); });
+}
+
+kw::Routine Battle::LoadMain() {
+    if (MainWindow.Open) MainWindow.Open();
+    co_await kw::NextFrame();
+}
+
+void Battle::CapPower() {
+    GameBase* root = GameBase::Instance();
+    if (!root || !CurrentMerit) return;
+    if (root->GetRes(ResType_power) > CurrentMerit->Max) (*root->Account->mutable_resources())[ResType_power] = CurrentMerit->Max;
+}
+
+void Battle::Tick() {
+    GameBase* root = GameBase::Instance();
+    if (!root || !root->Account) return;
+    RpcData::Account& account = *root->Account;
+
+    for (size_t i = 0; i < Buffs.size();) {
+        Buff& buff = *Buffs[i];
+        buff.Time -= 1;
+        if (buff.Time < 1) {
+            if (MainWindow.BuffExpired) MainWindow.BuffExpired(buff);
+            account.mutable_buffs()->erase(buff.Id);
+            Buffs.erase(Buffs.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (MainWindow.BuffTimeChanged) MainWindow.BuffTimeChanged(buff);
+        ++i;
+    }
+
+    if (CurrentMerit) {
+        root->ChangeRes(ResType_power, CurrentMerit->Power);
+        CapPower();
+    }
+
+    if (MainWindow.FreshMainInfo) MainWindow.FreshMainInfo();
+
+    auto& saved = *account.mutable_buffs();
+    for (const auto& buff : Buffs) saved[buff->Id] = buff->Time;
+
+    account.set_savetime(NowMs());
+    if (LoginHolder* login = root->LoginHolder.Get()) login->Save();
+}
+
+}  // namespace kindwater

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Routine.h"
+#include "src/config/LevelCfg.h"
+#include "src/core/SingleMono.h"
+#include "src/gameplay/Buff.h"
+
+namespace kindwater {
+
+// The idle economy: the title from the merits total, the power credited for the time away,
+// and once a second a tick that grows power, counts buffs down and saves the account.
+class Battle : public SingleMono<Battle> {
+public:
+    static constexpr int32_t ResType_power = 1;
+    static constexpr int32_t ResType_merits = 2;
+    static constexpr const char* BaseTitle = "凡人";
+
+    const LevelCfg* CurrentMerit = nullptr;
+    // Empty at the end of the chain the player is on.
+    const LevelCfg* NextMerit = nullptr;
+    // Live buffs in the order they were gained; shared so a window showing one may outlive it.
+    std::vector<std::shared_ptr<Buff>> Buffs;
+    float cacheTime = 0;
+    const LevelCfg* CacheMerit = nullptr;
+    bool init = false;
+
+    // The main window's share of the tick and of entering the game. It does not exist yet, so
+    // every step whose hook is unset is skipped.
+    struct MainWindowHooks {
+        std::function<void()> Open;
+        std::function<void()> FreshMainInfo;
+        std::function<void(Buff&)> BuffTimeChanged;
+        std::function<void(Buff&)> BuffExpired;
+    };
+    MainWindowHooks MainWindow;
+
+    void Awake() override { SetInstance(this); }
+    void Update() override;
+
+    // Once per start of the game: title, offline credit, the tick, then the scene "Main".
+    void StartBattle();
+    void UpdateLevel();
+    kw::Routine LoadMain();
+    void LoadMainOver() {}
+
+    // One tick, as the frame loop runs it once a second has gathered.
+    void Tick();
+    bool Started() const { return init; }
+
+private:
+    void CapPower();
+};
+
+}  // namespace kindwater
