@@ -6,6 +6,9 @@
 #include "engine/data/Registry.h"
 #include "engine/i18n/Localization.h"
 #include "src/GameTypes.h"
+#include "src/core/GameBase.h"
+#include "src/gameplay/Battle.h"
+#include "src/platform/login/LoginHolder.h"
 
 namespace kindwater {
 namespace {
@@ -22,7 +25,16 @@ bool SetUpGame(const GameSetupOptions& options) {
     return true;
 }
 
-void ShutDownGame(bool /*bySignal*/) {}
+void ShutDownGame(bool bySignal) {
+    // The tick saves once a second; closing the game keeps that last second as well.
+    Battle* battle = Battle::Instance();
+    GameBase* root = GameBase::Instance();
+    if (!battle || !battle->Started() || !root) return;
+    LoginHolder* login = root->LoginHolder.Get();
+    if (!login) return;
+    kw::Log::Info(bySignal ? "Saving before the game ends on a signal" : "Saving before the game closes");
+    login->Save();
+}
 
 bool BundlesRequested() { return g_bundles; }
 
