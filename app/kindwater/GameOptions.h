@@ -14,6 +14,7 @@ struct GameOptions {
     std::optional<uint32_t> seed;
     std::string logLevel = "info";
     bool bundles = false;
+    bool startBattle = false;
 };
 
 }  // namespace kindwater::app

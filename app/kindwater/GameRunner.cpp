@@ -14,6 +14,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "src/GameSetup.h"
+#include "src/core/GameBase.h"
+#include "src/gameplay/Battle.h"
 
 namespace kindwater::app {
 namespace {
@@ -56,6 +58,7 @@ int RunGame(const GameOptions& o) {
 
     const float fixedDt = 1.f / 60.f;
     uint64_t frames = 0;
+    bool startPending = o.startBattle;
     auto last = std::chrono::steady_clock::now();
     while (!kw::Application::isQuitRequested() && !g_signalled) {
         if (o.frames && frames >= *o.frames) break;
@@ -78,6 +81,14 @@ int RunGame(const GameOptions& o) {
         }
         kw::Engine::Tick(dt);
         ++frames;
+        if (startPending) {
+            GameBase* root = GameBase::Instance();
+            if (root && root->IsReady()) {
+                startPending = false;
+                if (Battle* battle = Battle::Instance()) battle->StartBattle();
+                else kw::Log::Error("--start-battle: the first scene has no Battle; nothing to start");
+            }
+        }
     }
     ShutDownGame(g_signalled != 0);
     kw::Engine::Reset();

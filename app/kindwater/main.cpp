@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"info", "warning", "error", "off"}))
         ->capture_default_str();
     cli.add_flag("--bundles", opts.bundles, "Load assets from the asset bundles instead of the folder");
+    cli.add_flag("--start-battle", opts.startBattle, "Press start as soon as start-up is ready");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
