@@ -107,7 +107,8 @@ kw::Routine Battle::LoadMain() {
 void Battle::CapPower() {
     GameBase* root = GameBase::Instance();
     if (!root || !CurrentMerit) return;
-    if (root->GetRes(ResType_power) > CurrentMerit->Max) (*root->Account->mutable_resources())[ResType_power] = CurrentMerit->Max;
+    if (root->GetRes(ResType_power) > CurrentMerit->Max)
+        (*root->Account->mutable_resources())[ResType_power] = CurrentMerit->Max;
 }
 
 void Battle::Tick() {
@@ -116,15 +117,17 @@ void Battle::Tick() {
     RpcData::Account& account = *root->Account;
 
     for (size_t i = 0; i < Buffs.size();) {
-        Buff& buff = *Buffs[i];
-        buff.Time -= 1;
-        if (buff.Time < 1) {
-            if (MainWindow.BuffExpired) MainWindow.BuffExpired(buff);
-            account.mutable_buffs()->erase(buff.Id);
-            Buffs.erase(Buffs.begin() + static_cast<std::ptrdiff_t>(i));
+        // Held while the window reacts, which may touch the list itself.
+        std::shared_ptr<Buff> buff = Buffs[i];
+        buff->Time -= 1;
+        if (buff->Time < 1) {
+            if (MainWindow.BuffExpired) MainWindow.BuffExpired(*buff);
+            account.mutable_buffs()->erase(buff->Id);
+            // The next buff takes this index and is counted next.
+            if (auto it = std::find(Buffs.begin(), Buffs.end(), buff); it != Buffs.end()) Buffs.erase(it);
             continue;
         }
-        if (MainWindow.BuffTimeChanged) MainWindow.BuffTimeChanged(buff);
+        if (MainWindow.BuffTimeChanged) MainWindow.BuffTimeChanged(*buff);
         ++i;
     }
 

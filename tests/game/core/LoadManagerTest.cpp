@@ -39,7 +39,8 @@ TEST_F(LoadManagerTest, PassesThroughLoadThenRunsTheFollowUpThenTheCompletion) {
     float highest = 0;
     for (int i = 0; i < 120; ++i) {
         Frames(1);
-        if (events.empty() || events.back() == "scene Load") highest = std::max(highest, LoadManager::Instance()->LoadingTarget());
+        if (events.empty() || events.back() == "scene Load")
+            highest = std::max(highest, LoadManager::Instance()->LoadingTarget());
     }
     EXPECT_EQ(events, (std::vector<std::string>{"scene Load", "scene Main", "follow-up in Main", "follow-up done",
                                                 "completed"}));
