@@ -1,0 +1,374 @@
+#include "engine/tween/TweenPool.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace kw {
+namespace {
+
+// The same slack the step routines allow, so a tween and a Seconds wait of the same length
+// end in the same frame.
+constexpr float kTimeEpsilon = 1e-5f;
+
+Vec3 AsVec3(const Vec4& v) { return {v.x, v.y, v.z}; }
+Color AsColor(const Vec4& v) { return {v.x, v.y, v.z, v.w}; }
+Vec4 AsVec4(Vec3 v) { return {v.x, v.y, v.z, 0}; }
+Vec4 AsVec4(Color c) { return {c.r, c.g, c.b, c.a}; }
+Vec4 Lerp(const Vec4& a, const Vec4& b, float t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+}
+
+}  // namespace
+
+TweenPool& TweenPool::Get() {
+    static TweenPool pool;
+    return pool;
+}
+
+Tween TweenPool::Create(const Spec& spec) {
+    const uint32_t targetId = spec.target->InstanceId();
+    const uint32_t targetGen = spec.target->Generation();
+    if (spec.property != 0 && targetId < m_targetHead.size()) {
+        for (uint32_t s = m_targetHead[targetId]; s;) {
+            const Meta& m = m_meta[s - 1];
+            const uint32_t next = m.next;
+            if (m.targetGen == targetGen && m.property == spec.property) Release(s - 1);
+            s = next;
+        }
+    }
+
+    uint32_t slot;
+    if (!m_free.empty()) {
+        slot = m_free.back();
+        m_free.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(m_meta.size());
+        m_meta.emplace_back();
+        m_cold.emplace_back();
+    }
+
+    Hot h;
+    h.targetId = targetId;
+    h.targetGen = targetGen;
+    h.ptr = spec.ptr;
+    h.duration = std::max(0.f, spec.duration);
+    h.to = spec.end.x;
+    h.slot = slot;
+    h.kind = spec.kind;
+
+    Meta& m = m_meta[slot];
+    m.dense = static_cast<uint32_t>(m_hot.size());
+    m.targetId = targetId;
+    m.targetGen = targetGen;
+    m.property = spec.property;
+    m.live = true;
+    m_hot.push_back(h);
+    m_cold[slot].to = spec.end;
+    Link(slot, targetId);
+    ++m_live;
+    return Tween(slot, m.generation);
+}
+
+TweenPool::Hot* TweenPool::Find(Tween t) {
+    if (t.m_slot >= m_meta.size()) return nullptr;
+    const Meta& m = m_meta[t.m_slot];
+    return m.live && m.generation == t.m_generation ? &m_hot[m.dense] : nullptr;
+}
+
+const TweenPool::Hot* TweenPool::Find(Tween t) const { return const_cast<TweenPool*>(this)->Find(t); }
+
+std::function<float()>& TweenPool::FloatGetter(Tween t) { return m_cold[t.m_slot].getF; }
+std::function<void(float)>& TweenPool::FloatSetter(Tween t) { return m_cold[t.m_slot].setF; }
+std::function<Vec3()>& TweenPool::Vec3Getter(Tween t) { return m_cold[t.m_slot].get3; }
+std::function<void(Vec3)>& TweenPool::Vec3Setter(Tween t) { return m_cold[t.m_slot].set3; }
+std::function<Color()>& TweenPool::ColorGetter(Tween t) { return m_cold[t.m_slot].getC; }
+std::function<void(Color)>& TweenPool::ColorSetter(Tween t) { return m_cold[t.m_slot].setC; }
+
+bool TweenPool::IsActive(Tween t) const { return Find(t) != nullptr; }
+
+void TweenPool::SetEase(Tween t, Ease ease) {
+    if (Hot* h = Find(t)) h->ease = ease;
+}
+
+void TweenPool::SetDelay(Tween t, float seconds) {
+    Hot* h = Find(t);
+    if (h && !(h->flags & Started)) h->delay = std::max(0.f, seconds);
+}
+
+void TweenPool::SetIgnoreTimeScale(Tween t, bool ignore) {
+    if (Hot* h = Find(t)) h->flags = ignore ? (h->flags | Unscaled) : (h->flags & ~Unscaled);
+}
+
+void TweenPool::SetFrom(Tween t, Vec4 value) {
+    Hot* h = Find(t);
+    if (!h) return;
+    h->from = value.x;
+    h->flags |= FromSet;
+    m_cold[t.m_slot].from = value;
+    if (ObjectTable::Resolve(h->targetId, h->targetGen)) Apply(m_meta[t.m_slot].dense, 0, false);
+}
+
+void TweenPool::SetOnComplete(Tween t, std::function<void()> callback) {
+    if (Find(t)) m_cold[t.m_slot].onComplete = std::move(callback);
+}
+
+void TweenPool::SetThen(Tween t, std::function<Tween()> next) {
+    if (Find(t)) m_cold[t.m_slot].then = std::move(next);
+}
+
+float TweenPool::Elapsed(Tween t) const {
+    const Hot* h = Find(t);
+    return h ? h->elapsed : 0;
+}
+
+float TweenPool::Duration(Tween t) const {
+    const Hot* h = Find(t);
+    return h ? h->duration : 0;
+}
+
+void TweenPool::Begin(size_t i) {
+    Hot& h = m_hot[i];
+    h.flags |= Started;
+    if (h.flags & FromSet) return;
+    Cold& c = m_cold[h.slot];
+    switch (h.kind) {
+        case Kind::Field: h.from = *static_cast<float*>(h.ptr); break;
+        case Kind::LocalPosition: c.from = AsVec4(static_cast<Transform*>(h.ptr)->localPosition()); break;
+        case Kind::Position: c.from = AsVec4(static_cast<Transform*>(h.ptr)->position()); break;
+        case Kind::LocalScale: c.from = AsVec4(static_cast<Transform*>(h.ptr)->localScale()); break;
+        case Kind::CustomFloat: {
+            const float v = c.getF ? c.getF() : m_hot[i].to;
+            m_hot[i].from = v;
+            break;
+        }
+        case Kind::CustomVec3:
+            if (c.get3) c.from = AsVec4(c.get3());
+            else c.from = c.to;
+            break;
+        case Kind::CustomColor:
+            if (c.getC) c.from = AsVec4(c.getC());
+            else c.from = c.to;
+            break;
+    }
+}
+
+void TweenPool::Apply(size_t i, float eased, bool atEnd) {
+    const Hot& h = m_hot[i];
+    const float f = atEnd ? h.to : h.from + (h.to - h.from) * eased;
+    if (h.kind == Kind::Field) {
+        *static_cast<float*>(h.ptr) = f;
+        return;
+    }
+    Cold& c = m_cold[h.slot];
+    const Vec4 v = atEnd ? c.to : Lerp(c.from, c.to, eased);
+    switch (h.kind) {
+        case Kind::Field: break;
+        case Kind::LocalPosition: static_cast<Transform*>(h.ptr)->SetLocalPosition(AsVec3(v)); break;
+        case Kind::Position: static_cast<Transform*>(h.ptr)->SetPosition(AsVec3(v)); break;
+        case Kind::LocalScale: static_cast<Transform*>(h.ptr)->SetLocalScale(AsVec3(v)); break;
+        case Kind::CustomFloat:
+            if (c.setF) c.setF(f);
+            break;
+        case Kind::CustomVec3:
+            if (c.set3) c.set3(AsVec3(v));
+            break;
+        case Kind::CustomColor:
+            if (c.setC) c.setC(AsColor(v));
+            break;
+    }
+}
+
+void TweenPool::Step(size_t i, float dt) {
+    if (m_hot[i].flags & (Dead | Done)) return;
+    {
+        Hot& h = m_hot[i];
+        if (!ObjectTable::Resolve(h.targetId, h.targetGen)) {
+            Release(h.slot);
+            return;
+        }
+        if (h.delay > 0) {
+            h.delay -= dt;
+            if (h.delay > kTimeEpsilon) return;
+            dt = std::max(0.f, -h.delay);
+            h.delay = 0;
+        }
+        if (!(h.flags & Started)) {
+            const uint32_t slot = h.slot;
+            const uint32_t gen = m_meta[slot].generation;
+            Begin(i);
+            // A getter may have killed its own tween.
+            if (!m_meta[slot].live || m_meta[slot].generation != gen) return;
+        }
+    }
+    Hot& h = m_hot[i];
+    h.elapsed += dt;
+    if (h.elapsed >= h.duration - kTimeEpsilon) {
+        const float leftover = std::max(0.f, h.elapsed - h.duration);
+        h.elapsed = h.duration;
+        h.flags |= Done;
+        const uint32_t slot = h.slot;
+        m_finished.push_back({slot, m_meta[slot].generation, leftover});
+        Apply(i, 1, true);
+    } else {
+        Apply(i, Easing::Evaluate(h.ease, h.elapsed / h.duration), false);
+    }
+}
+
+void TweenPool::Update(float deltaTime, float unscaledDeltaTime) {
+    if (m_updating) return;
+    Compact();
+    m_updating = true;
+    const size_t n = m_hot.size();
+    for (size_t i = 0; i < n; ++i) {
+        Hot& h = m_hot[i];
+        const float dt = (h.flags & Unscaled) ? unscaledDeltaTime : deltaTime;
+        // The common case, a running float-field tween, stays inline and calls nothing.
+        if (h.kind == Kind::Field && (h.flags & ~Unscaled) == Started) {
+            if (!ObjectTable::Resolve(h.targetId, h.targetGen)) {
+                Release(h.slot);
+                continue;
+            }
+            const float elapsed = h.elapsed + dt;
+            if (elapsed < h.duration - kTimeEpsilon) {
+                h.elapsed = elapsed;
+                *static_cast<float*>(h.ptr) = h.from + (h.to - h.from) * Easing::Evaluate(h.ease, elapsed / h.duration);
+                continue;
+            }
+        }
+        Step(i, dt);
+    }
+    RunFinished();
+    m_updating = false;
+    Compact();
+}
+
+void TweenPool::RunFinished() {
+    // Index loop: a completion may start a chained tween that completes at once.
+    for (size_t k = 0; k < m_finished.size(); ++k) {
+        const Finished f = m_finished[k];
+        const Meta& m = m_meta[f.slot];
+        if (!m.live || m.generation != f.generation) continue;
+        Cold& c = m_cold[f.slot];
+        auto onComplete = std::move(c.onComplete);
+        auto then = std::move(c.then);
+        Release(f.slot);
+        if (onComplete) onComplete();
+        if (!then) continue;
+        const Tween next = then();
+        if (Find(next)) Step(m_meta[next.m_slot].dense, f.leftover);
+    }
+    m_finished.clear();
+}
+
+void TweenPool::Kill(Tween t, bool complete) {
+    Hot* h = Find(t);
+    if (!h) return;
+    const size_t i = m_meta[t.m_slot].dense;
+    if (!complete || !ObjectTable::Resolve(h->targetId, h->targetGen)) {
+        Release(t.m_slot);
+        return;
+    }
+    Apply(i, 1, true);
+    if (!Find(t)) return;  // the setter killed it
+    auto onComplete = std::move(m_cold[t.m_slot].onComplete);
+    Release(t.m_slot);
+    if (onComplete) onComplete();
+}
+
+int TweenPool::KillTweensOf(const Object* target, bool complete) {
+    if (!target) return 0;
+    const uint32_t id = target->InstanceId(), gen = target->Generation();
+    if (id >= m_targetHead.size()) return 0;
+    int count = 0;
+    if (!complete) {
+        for (uint32_t s = m_targetHead[id]; s;) {
+            const Meta& m = m_meta[s - 1];
+            const uint32_t next = m.next;
+            if (m.targetGen == gen) {
+                Release(s - 1);
+                ++count;
+            }
+            s = next;
+        }
+        return count;
+    }
+    // Completion callbacks may start or kill tweens, so collect first; oldest completes first.
+    std::vector<Tween> tweens;
+    for (uint32_t s = m_targetHead[id]; s; s = m_meta[s - 1].next)
+        if (m_meta[s - 1].targetGen == gen) tweens.push_back(Tween(s - 1, m_meta[s - 1].generation));
+    for (auto it = tweens.rbegin(); it != tweens.rend(); ++it) {
+        if (!Find(*it)) continue;
+        Kill(*it, true);
+        ++count;
+    }
+    return count;
+}
+
+bool TweenPool::IsTweening(const Object* target) const {
+    if (!target) return false;
+    const uint32_t id = target->InstanceId(), gen = target->Generation();
+    if (id >= m_targetHead.size()) return false;
+    for (uint32_t s = m_targetHead[id]; s; s = m_meta[s - 1].next)
+        if (m_meta[s - 1].targetGen == gen) return true;
+    return false;
+}
+
+void TweenPool::KillAllSilently() {
+    for (uint32_t s = 0; s < m_meta.size(); ++s)
+        if (m_meta[s].live) Release(s);
+    m_finished.clear();
+    Compact();
+}
+
+void TweenPool::Release(uint32_t slot) {
+    Meta& m = m_meta[slot];
+    if (!m.live) return;
+    m_hot[m.dense].flags |= Dead;
+    ++m_holes;
+    Unlink(slot);
+    m.live = false;
+    if (++m.generation == 0) m.generation = 1;
+    --m_live;
+    // Captured state is destroyed after the bookkeeping, in case a destructor re-enters.
+    Cold& c = m_cold[slot];
+    Cold dropped{c.from, c.to, std::move(c.onComplete), std::move(c.then), std::move(c.getF), std::move(c.setF),
+                 std::move(c.get3), std::move(c.set3), std::move(c.getC), std::move(c.setC)};
+    c = Cold{};
+    m_free.push_back(slot);
+}
+
+void TweenPool::Link(uint32_t slot, uint32_t targetId) {
+    if (targetId >= m_targetHead.size()) m_targetHead.resize(targetId + 1, 0);
+    Meta& m = m_meta[slot];
+    const uint32_t head = m_targetHead[targetId];
+    m.prev = 0;
+    m.next = head;
+    if (head) m_meta[head - 1].prev = slot + 1;
+    m_targetHead[targetId] = slot + 1;
+}
+
+void TweenPool::Unlink(uint32_t slot) {
+    Meta& m = m_meta[slot];
+    if (m.prev) m_meta[m.prev - 1].next = m.next;
+    else m_targetHead[m.targetId] = m.next;
+    if (m.next) m_meta[m.next - 1].prev = m.prev;
+    m.prev = m.next = 0;
+}
+
+void TweenPool::Compact() {
+    if (!m_holes || m_updating) return;
+    size_t w = 0;
+    for (size_t r = 0; r < m_hot.size(); ++r) {
+        if (m_hot[r].flags & Dead) continue;
+        if (w != r) m_hot[w] = m_hot[r];
+        m_meta[m_hot[w].slot].dense = static_cast<uint32_t>(w);
+        ++w;
+    }
+    m_hot.resize(w);
+    m_holes = 0;
+}
+
+}  // namespace kw

@@ -1,0 +1,123 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <deque>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/tween/Easing.h"
+#include "engine/tween/Tween.h"
+
+namespace kw {
+
+class Object;
+class Transform;
+
+// Storage and stepping of every tween: a dense array of small plain records walked once per
+// frame, plus slot-indexed side tables for what the walk rarely touches (callbacks, wide
+// values, the per-target lists). Slots are recycled through a free list and carry a
+// generation, so nothing is allocated per tween once the arrays have grown.
+// Internal to the tween library; the public face is TweenSystem and Tween.
+class TweenPool {
+public:
+    enum class Kind : uint8_t { Field, LocalPosition, Position, LocalScale, CustomFloat, CustomVec3, CustomColor };
+
+    struct Spec {
+        Object* target = nullptr;
+        Kind kind = Kind::Field;
+        void* ptr = nullptr;   // the float field, or the transform
+        uintptr_t property = 0;  // same target and property: the newer tween replaces the older
+        float duration = 0;
+        Vec4 end;
+    };
+
+    static TweenPool& Get();
+
+    Tween Create(const Spec& spec);
+    std::function<float()>& FloatGetter(Tween t);
+    std::function<void(float)>& FloatSetter(Tween t);
+    std::function<Vec3()>& Vec3Getter(Tween t);
+    std::function<void(Vec3)>& Vec3Setter(Tween t);
+    std::function<Color()>& ColorGetter(Tween t);
+    std::function<void(Color)>& ColorSetter(Tween t);
+
+    bool IsActive(Tween t) const;
+    void SetEase(Tween t, Ease ease);
+    void SetDelay(Tween t, float seconds);
+    void SetIgnoreTimeScale(Tween t, bool ignore);
+    void SetFrom(Tween t, Vec4 value);
+    void SetOnComplete(Tween t, std::function<void()> callback);
+    void SetThen(Tween t, std::function<Tween()> next);
+    float Elapsed(Tween t) const;
+    float Duration(Tween t) const;
+
+    void Kill(Tween t, bool complete);
+    int KillTweensOf(const Object* target, bool complete);
+    bool IsTweening(const Object* target) const;
+    void KillAllSilently();
+    size_t ActiveCount() const { return m_live; }
+
+    void Update(float deltaTime, float unscaledDeltaTime);
+
+private:
+    enum Flag : uint8_t { Dead = 1, Started = 2, Unscaled = 4, FromSet = 8, Done = 16 };
+
+    // Walked every frame; kept small so 64k of them stay cache-friendly.
+    struct Hot {
+        uint32_t targetId = 0, targetGen = 0;
+        void* ptr = nullptr;
+        float elapsed = 0, delay = 0, duration = 0;
+        float from = 0, to = 0;  // the float kinds; wider values live in Cold
+        uint32_t slot = 0;
+        Kind kind = Kind::Field;
+        Ease ease = Ease::Linear;
+        uint8_t flags = 0;
+    };
+    struct Meta {
+        uint32_t dense = 0;
+        uint32_t generation = 1;
+        uint32_t prev = 0, next = 0;  // the target's list, as slot + 1 (0: none)
+        uint32_t targetId = 0, targetGen = 0;
+        uintptr_t property = 0;
+        bool live = false;
+    };
+    struct Cold {
+        Vec4 from, to;
+        std::function<void()> onComplete;
+        std::function<Tween()> then;
+        std::function<float()> getF;
+        std::function<void(float)> setF;
+        std::function<Vec3()> get3;
+        std::function<void(Vec3)> set3;
+        std::function<Color()> getC;
+        std::function<void(Color)> setC;
+    };
+    struct Finished {
+        uint32_t slot, generation;
+        float leftover;
+    };
+
+    Hot* Find(Tween t);
+    const Hot* Find(Tween t) const;
+    // Advances record i by dt. May run user getters and setters, so callers re-read m_hot.
+    void Step(size_t i, float dt);
+    void Begin(size_t i);
+    void Apply(size_t i, float eased, bool atEnd);
+    void Release(uint32_t slot);
+    void Link(uint32_t slot, uint32_t targetId);
+    void Unlink(uint32_t slot);
+    void Compact();
+    void RunFinished();
+
+    std::vector<Hot> m_hot;
+    std::vector<Meta> m_meta;
+    std::deque<Cold> m_cold;  // a deque: a running callback stays put while tweens are added
+    std::vector<uint32_t> m_free;
+    std::vector<uint32_t> m_targetHead;  // by object instance id: first tween slot + 1
+    std::vector<Finished> m_finished;
+    size_t m_holes = 0;
+    size_t m_live = 0;
+    bool m_updating = false;
+};
+
+}  // namespace kw
