@@ -1,0 +1,107 @@
+#include "engine/ui/Graphic.h"
+
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/Canvas.h"
+
+namespace kw {
+namespace {
+Tint TintFromName(std::string_view name) {
+    for (std::string_view grey : {"Grey", "grey", "Gray", "gray", "GREY", "GRAY"})
+        if (name.find(grey) != std::string_view::npos) return Tint::Grey;
+    for (std::string_view dark : {"Dark", "dark", "DARK"})
+        if (name.find(dark) != std::string_view::npos) return Tint::Dark;
+    return Tint::Default;
+}
+
+Tint TintOf(const Material* m) {
+    if (!m) return Tint::Default;
+    if (Tint t = TintFromName(m->shader()); t != Tint::Default) return t;
+    if (Tint t = TintFromName(m->path()); t != Tint::Default) return t;
+    return TintFromName(m->name());
+}
+}  // namespace
+
+Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
+
+RectTransform* Graphic::rectTransform() const { return transform()->AsRect(); }
+
+Material* Graphic::material() const {
+    if (!m_materialLooked) {
+        m_material = materialAsset.Get();
+        m_materialTint = TintOf(m_material.Get());
+        m_materialLooked = true;
+    }
+    return m_material.Get();
+}
+
+void Graphic::SetMaterial(Material* material) {
+    m_material = material;
+    m_materialTint = TintOf(material);
+    m_materialLooked = true;
+    materialAsset.SetPath(material ? material->path() : std::string());
+}
+
+Tint Graphic::EffectiveTint() const {
+    if (tint != Tint::Default) return tint;
+    // The tint is worked out once per material, not per frame.
+    return material() ? m_materialTint : Tint::Default;
+}
+
+bool Graphic::IsRaycastLocationValid(Vec2 local) const {
+    const RectTransform* rt = transform()->AsRect();
+    return rt && rt->rect().Contains(local);
+}
+
+void Graphic::Populate(const GraphicContext& ctx, DrawList& out) {
+    const RectTransform* rt = transform()->AsRect();
+    if (!rt) return;
+    const Rect r = rt->rect();
+    const Vec2 pos[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+    const Vec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    AddQuad(out, ctx, EffectiveTint(), nullptr, pos, uv, FinalColor(ctx));
+}
+
+DrawCmd& Graphic::TrianglesCmd(DrawList& out, const GraphicContext& ctx, Tint tint, const Texture* texture) {
+    if (!out.cmds.empty()) {
+        DrawCmd& last = out.cmds.back();
+        if (last.kind == DrawCmd::Kind::Triangles && last.tint == tint && last.texture == texture &&
+            last.clipped == ctx.clipped && (!ctx.clipped || last.clip == ctx.clip) &&
+            last.firstVertex + last.vertexCount == out.vertices.size())
+            return last;
+    }
+    DrawCmd& cmd = out.cmds.emplace_back();
+    cmd.kind = DrawCmd::Kind::Triangles;
+    cmd.tint = tint;
+    cmd.texture = texture;
+    cmd.firstVertex = static_cast<uint32_t>(out.vertices.size());
+    cmd.vertexCount = 0;
+    cmd.clipped = ctx.clipped;
+    cmd.clip = ctx.clipped ? ctx.clip : Rect{};
+    return cmd;
+}
+
+void Graphic::AddQuad(DrawList& out, const GraphicContext& ctx, Tint tint, const Texture* texture,
+                      const Vec2 pos[4], const Vec2 uv[4], Color color) {
+    if (color.a <= 0) return;
+    DrawCmd& cmd = TrianglesCmd(out, ctx, tint, texture);
+    static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : order) out.vertices.push_back({ctx.toScreen.Apply(pos[i]), uv[i], color});
+    cmd.vertexCount += 6;
+}
+
+void Graphic::AddPolygon(DrawList& out, const GraphicContext& ctx, Tint tint, const Texture* texture,
+                         const Vec2* pos, const Vec2* uv, int count, Color color) {
+    if (color.a <= 0 || count < 3) return;
+    DrawCmd& cmd = TrianglesCmd(out, ctx, tint, texture);
+    for (int i = 1; i + 1 < count; ++i) {
+        out.vertices.push_back({ctx.toScreen.Apply(pos[0]), uv[0], color});
+        out.vertices.push_back({ctx.toScreen.Apply(pos[i]), uv[i], color});
+        out.vertices.push_back({ctx.toScreen.Apply(pos[i + 1]), uv[i + 1], color});
+        cmd.vertexCount += 3;
+    }
+}
+
+}  // namespace kw
