@@ -1,0 +1,126 @@
+#include "engine/audio/SdlAudioMixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+
+#include "engine/assets/AudioClip.h"
+#include "engine/core/Log.h"
+
+namespace kw {
+namespace {
+constexpr int kFirstChannels = 16;
+constexpr int kMaxChannels = 256;
+
+int MixVolume(float v) { return static_cast<int>(std::lround(v * MIX_MAX_VOLUME)); }
+}  // namespace
+
+std::unique_ptr<SdlAudioMixer> SdlAudioMixer::Open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        error = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    std::unique_ptr<SdlAudioMixer> mixer(new SdlAudioMixer());
+    mixer->m_owners.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+    Log::Info("Audio: SDL_mixer on ", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?");
+    return mixer;
+}
+
+SdlAudioMixer::~SdlAudioMixer() {
+    Mix_HaltChannel(-1);
+    for (auto& [slot, cached] : m_chunks) Mix_FreeChunk(cached.chunk);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudioMixer::ChunkFor(const AudioClip& clip) {
+    auto it = m_chunks.find(clip.InstanceId());
+    if (it != m_chunks.end()) {
+        if (it->second.generation == clip.Generation()) return it->second.chunk;
+        Mix_FreeChunk(it->second.chunk);  // halts whatever still plays the old clip
+        m_chunks.erase(it);
+    }
+    const std::string& bytes = clip.bytes();
+    if (bytes.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk) {
+        Log::Warning("Audio: cannot decode ", clip.GetName(), ": ", Mix_GetError());
+        return nullptr;
+    }
+    m_chunks[clip.InstanceId()] = {clip.Generation(), chunk};
+    return chunk;
+}
+
+int SdlAudioMixer::FreeChannel() {
+    for (size_t ch = 0; ch < m_owners.size(); ++ch)
+        if (m_owners[ch] == 0 || !Mix_Playing(static_cast<int>(ch))) return static_cast<int>(ch);
+    if (m_owners.size() >= static_cast<size_t>(kMaxChannels)) return -1;
+    const size_t first = m_owners.size();
+    m_owners.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(first * 2))), 0);
+    return m_owners.size() > first ? static_cast<int>(first) : -1;
+}
+
+bool SdlAudioMixer::BackendStart(VoiceId id, Voice& voice, const AudioClip& clip) {
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk) return false;
+    if (voice.length <= 0) {
+        int freq = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&freq, &format, &channels);
+        const int frameBytes = channels * (SDL_AUDIO_BITSIZE(format) / 8);
+        if (freq > 0 && frameBytes > 0) voice.length = static_cast<float>(chunk->alen / frameBytes) / freq;
+    }
+    const int ch = FreeChannel();
+    if (ch < 0) {
+        Log::Warning("Audio: every channel is busy; ", clip.GetName(), " is dropped");
+        return false;
+    }
+    Mix_Volume(ch, MixVolume(voice.volume));
+    if (Mix_PlayChannel(ch, chunk, voice.loop ? -1 : 0) < 0) {
+        Log::Warning("Audio: cannot play ", clip.GetName(), ": ", Mix_GetError());
+        return false;
+    }
+    voice.channel = ch;
+    m_owners[static_cast<size_t>(ch)] = id;
+    return true;
+}
+
+void SdlAudioMixer::BackendVolume(Voice& voice) {
+    if (voice.channel >= 0) Mix_Volume(voice.channel, MixVolume(voice.volume));
+}
+
+void SdlAudioMixer::BackendPause(Voice& voice) {
+    if (voice.channel >= 0) Mix_Pause(voice.channel);
+}
+
+void SdlAudioMixer::BackendResume(Voice& voice) {
+    if (voice.channel >= 0) Mix_Resume(voice.channel);
+}
+
+void SdlAudioMixer::BackendStop(VoiceId id, Voice& voice) {
+    if (voice.channel < 0) return;
+    const auto ch = static_cast<size_t>(voice.channel);
+    if (ch < m_owners.size() && m_owners[ch] == id) {
+        Mix_HaltChannel(voice.channel);
+        m_owners[ch] = 0;
+    }
+    voice.channel = -1;
+}
+
+bool SdlAudioMixer::BackendAlive(VoiceId id, const Voice& voice) const {
+    if (voice.channel < 0) return false;
+    const auto ch = static_cast<size_t>(voice.channel);
+    return ch < m_owners.size() && m_owners[ch] == id && Mix_Playing(voice.channel) != 0;
+}
+
+}  // namespace kw
