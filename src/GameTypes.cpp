@@ -4,6 +4,7 @@
 #include "src/core/GameBase.h"
 #include "src/gameplay/Battle.h"
 #include "src/res/Atlas.h"
+#include "src/res/PoolData.h"
 #include "src/platform/analytics/AnalysisHolder.h"
 #include "src/platform/login/LoginHolder.h"
 #include "src/scene/InputManager.h"
@@ -28,6 +29,7 @@ void RegisterGameTypes(kw::Registry& r) {
         .Field("LoginHolder", &GameBase::LoginHolder)
         .Field("AnalysisHolder", &GameBase::AnalysisHolder);
     r.Component<Battle>("Battle");
+    r.Component<PoolData>("PoolData").Field("key", &PoolData::key);
     r.Component<InputManager>("InputManager").Field("Direction", &InputManager::Direction);
 }
 
