@@ -50,22 +50,11 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-float Easing::Evaluate(Ease ease, float t) {
+float Easing::EvaluateCurve(Ease ease, float t) {
     switch (ease) {
-        case Ease::Linear: return t;
         case Ease::InSine: return 1 - std::cos(t * kPi / 2);
         case Ease::OutSine: return std::sin(t * kPi / 2);
         case Ease::InOutSine: return (1 - std::cos(t * kPi)) / 2;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: { const float u = 1 - t; return 1 - u * u * u; }
-        case Ease::InOutCubic: {
-            if (t < 0.5f) return 4 * t * t * t;
-            const float u = 1 - t;
-            return 1 - 4 * u * u * u;
-        }
         case Ease::InExpo: return InExpo(t);
         case Ease::OutExpo: return OutExpo(t);
         case Ease::InOutExpo:
@@ -86,6 +75,10 @@ float Easing::Evaluate(Ease ease, float t) {
         case Ease::OutBounce: return OutBounce(t);
         case Ease::InOutBounce:
             return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
+        case Ease::Linear:
+        case Ease::InQuad: case Ease::OutQuad: case Ease::InOutQuad:
+        case Ease::InCubic: case Ease::OutCubic: case Ease::InOutCubic:
+            return Evaluate(ease, t);
         case Ease::Count: break;
     }
     return t;

@@ -55,6 +55,7 @@ Tween TweenPool::Create(const Spec& spec) {
     h.targetGen = targetGen;
     h.ptr = spec.ptr;
     h.duration = std::max(0.f, spec.duration);
+    h.invDuration = h.duration > 0 ? 1 / h.duration : 0;
     h.to = spec.end.x;
     h.slot = slot;
     h.kind = spec.kind;
@@ -213,7 +214,7 @@ void TweenPool::Step(size_t i, float dt) {
         m_finished.push_back({slot, m_meta[slot].generation, leftover});
         Apply(i, 1, true);
     } else {
-        Apply(i, Easing::Evaluate(h.ease, h.elapsed / h.duration), false);
+        Apply(i, Easing::Evaluate(h.ease, h.elapsed * h.invDuration), false);
     }
 }
 
@@ -222,23 +223,32 @@ void TweenPool::Update(float deltaTime, float unscaledDeltaTime) {
     Compact();
     m_updating = true;
     const size_t n = m_hot.size();
+    // Tweens of one object sit side by side (move, scale and fade started together), so the
+    // last target found alive is remembered; anything that may run user code forgets it.
+    uint32_t aliveId = 0, aliveGen = 0;
     for (size_t i = 0; i < n; ++i) {
         Hot& h = m_hot[i];
         const float dt = (h.flags & Unscaled) ? unscaledDeltaTime : deltaTime;
         // The common case, a running float-field tween, stays inline and calls nothing.
         if (h.kind == Kind::Field && (h.flags & ~Unscaled) == Started) {
-            if (!ObjectTable::Resolve(h.targetId, h.targetGen)) {
-                Release(h.slot);
-                continue;
+            if (h.targetId != aliveId || h.targetGen != aliveGen) {
+                if (!ObjectTable::Resolve(h.targetId, h.targetGen)) {
+                    Release(h.slot);
+                    aliveId = 0;
+                    continue;
+                }
+                aliveId = h.targetId;
+                aliveGen = h.targetGen;
             }
             const float elapsed = h.elapsed + dt;
             if (elapsed < h.duration - kTimeEpsilon) {
                 h.elapsed = elapsed;
-                *static_cast<float*>(h.ptr) = h.from + (h.to - h.from) * Easing::Evaluate(h.ease, elapsed / h.duration);
+                *static_cast<float*>(h.ptr) = h.from + (h.to - h.from) * Easing::Evaluate(h.ease, elapsed * h.invDuration);
                 continue;
             }
         }
         Step(i, dt);
+        aliveId = 0;
     }
     RunFinished();
     m_updating = false;

@@ -66,7 +66,7 @@ private:
     struct Hot {
         uint32_t targetId = 0, targetGen = 0;
         void* ptr = nullptr;
-        float elapsed = 0, delay = 0, duration = 0;
+        float elapsed = 0, delay = 0, duration = 0, invDuration = 0;
         float from = 0, to = 0;  // the float kinds; wider values live in Cold
         uint32_t slot = 0;
         Kind kind = Kind::Field;

@@ -126,6 +126,17 @@ TEST_F(TweenKillTest, DestroyedTargetsTweensDieSilently) {
     EXPECT_EQ(*writes2, 0);
     custom.Kill(true);  // stale: nothing to write to
     EXPECT_EQ(*writes, before + 1);
+
+    // A target that reads as gone while its memory is still there shows any late write.
+    auto* g3 = MakeGauge();
+    TweenSystem::ToField(g3, &g3->value, 1.f, 1.f);
+    TweenSystem::ToField(g3, &g3->other, 1.f, 1.f);
+    Frames(2, 0.1f);
+    g3->InvalidateRefs();
+    g3->value = g3->other = -1;
+    Frames(3, 0.1f);
+    EXPECT_EQ(g3->value, -1.f);
+    EXPECT_EQ(g3->other, -1.f);
 }
 
 TEST_F(TweenKillTest, NewTweenOnTheSamePropertyReplacesTheOld) {
@@ -186,10 +197,11 @@ TEST_F(TweenKillTest, CallbacksMayKillAndStartTweens) {
     auto* c = MakeGauge();
     bool bDone = false;
     Tween tb;
-    // a and b end in the same frame; a's callback kills b before b's completion is reported.
+    // a and b end in the same frame; a's callback kills b before b's completion is reported,
+    // and the new tween takes b's freed storage, which b's pending completion must not touch.
     TweenSystem::ToField(a, &a->value, 1.f, 0.2f).OnComplete([&] {
-        tb.Kill();
         TweenSystem::KillTweensOf(c);
+        tb.Kill();
         TweenSystem::ToField(a, &a->value, 0.f, 0.2f);
     });
     tb = TweenSystem::ToField(b, &b->value, 1.f, 0.2f).OnComplete([&] { bDone = true; });

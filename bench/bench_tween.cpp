@@ -1,0 +1,134 @@
+// Tween stepping at scale: 64 000 float-field tweens in one frame, plus the slower kinds
+// (transform moves, getter/setter bindings) for comparison.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenSystem.h"
+
+namespace {
+
+constexpr int kFieldsPerHost = 64;
+
+class Bank : public kw::Component {
+public:
+    float values[kFieldsPerHost] = {};
+};
+
+class Dial : public kw::Component {
+public:
+    float value = 0;
+};
+
+// Long enough that no tween finishes while the benchmark runs.
+constexpr float kLong = 1e6f;
+constexpr float kDt = 1.f / 60;
+
+std::vector<Bank*> MakeBanks(int tweens) {
+    std::vector<Bank*> banks;
+    for (int i = 0; i < tweens / kFieldsPerHost; ++i)
+        banks.push_back(kw::GameObject::Create("bank")->AddComponent<Bank>());
+    return banks;
+}
+
+void BM_Tween_FloatFields(benchmark::State& state) {
+    kw::Engine::Reset();
+    const int count = static_cast<int>(state.range(0));
+    const auto ease = static_cast<kw::Ease>(state.range(1));
+    for (Bank* b : MakeBanks(count))
+        for (float& v : b->values) kw::TweenSystem::ToField(b, &v, 1.f, kLong).SetEase(ease);
+    kw::TweenSystem::Update(kDt, kDt);  // the first step reads every start value
+    for (auto _ : state) kw::TweenSystem::Update(kDt, kDt);
+    state.SetItemsProcessed(state.iterations() * count);
+    state.SetLabel(std::string(kw::Easing::Name(ease)));
+    kw::Engine::Reset();
+}
+BENCHMARK(BM_Tween_FloatFields)
+    ->Args({64000, static_cast<int>(kw::Ease::Linear)})
+    ->Args({64000, static_cast<int>(kw::Ease::OutQuad)})
+    ->Args({64000, static_cast<int>(kw::Ease::OutExpo)})
+    ->Args({64000, static_cast<int>(kw::Ease::OutBounce)})
+    ->Unit(benchmark::kMillisecond);
+
+// One tween per object: every step checks its own target.
+void BM_Tween_FloatFieldsOnePerObject(benchmark::State& state) {
+    kw::Engine::Reset();
+    for (int i = 0; i < 64000; ++i) {
+        auto* d = kw::GameObject::Create("dial")->AddComponent<Dial>();
+        kw::TweenSystem::ToField(d, &d->value, 1.f, kLong).SetEase(kw::Ease::OutQuad);
+    }
+    kw::TweenSystem::Update(kDt, kDt);
+    for (auto _ : state) kw::TweenSystem::Update(kDt, kDt);
+    state.SetItemsProcessed(state.iterations() * 64000);
+    kw::Engine::Reset();
+}
+BENCHMARK(BM_Tween_FloatFieldsOnePerObject)->Unit(benchmark::kMillisecond);
+
+// Mixed curves defeat branch prediction on the curve switch.
+void BM_Tween_FloatFieldsMixedEases(benchmark::State& state) {
+    kw::Engine::Reset();
+    int i = 0;
+    for (Bank* b : MakeBanks(64000))
+        for (float& v : b->values)
+            kw::TweenSystem::ToField(b, &v, 1.f, kLong).SetEase(static_cast<kw::Ease>(i++ % static_cast<int>(kw::Ease::Count)));
+    kw::TweenSystem::Update(kDt, kDt);
+    for (auto _ : state) kw::TweenSystem::Update(kDt, kDt);
+    state.SetItemsProcessed(state.iterations() * 64000);
+    kw::Engine::Reset();
+}
+BENCHMARK(BM_Tween_FloatFieldsMixedEases)->Unit(benchmark::kMillisecond);
+
+// Through the engine frame, as the game runs it.
+void BM_Tween_FloatFieldsInEngineTick(benchmark::State& state) {
+    kw::Engine::Reset();
+    for (Bank* b : MakeBanks(64000))
+        for (float& v : b->values) kw::TweenSystem::ToField(b, &v, 1.f, kLong).SetEase(kw::Ease::OutQuad);
+    kw::Engine::Tick(kDt);
+    for (auto _ : state) kw::Engine::Tick(kDt);
+    kw::Engine::Reset();
+}
+BENCHMARK(BM_Tween_FloatFieldsInEngineTick)->Unit(benchmark::kMillisecond);
+
+void BM_Tween_TransformMoves(benchmark::State& state) {
+    kw::Engine::Reset();
+    for (int i = 0; i < 10000; ++i)
+        kw::DOLocalMove(kw::GameObject::Create("icon")->transform(), {100, 50, 0}, kLong).SetEase(kw::Ease::OutExpo);
+    kw::TweenSystem::Update(kDt, kDt);
+    for (auto _ : state) kw::TweenSystem::Update(kDt, kDt);
+    state.SetItemsProcessed(state.iterations() * 10000);
+    kw::Engine::Reset();
+}
+BENCHMARK(BM_Tween_TransformMoves)->Unit(benchmark::kMillisecond);
+
+void BM_Tween_GetterSetterBindings(benchmark::State& state) {
+    kw::Engine::Reset();
+    for (Bank* b : MakeBanks(10048))
+        for (float& v : b->values)
+            kw::TweenSystem::To(b, [&v] { return v; }, [&v](float x) { v = x; }, 1.f, kLong);
+    kw::TweenSystem::Update(kDt, kDt);
+    for (auto _ : state) kw::TweenSystem::Update(kDt, kDt);
+    state.SetItemsProcessed(state.iterations() * 10048);
+    kw::Engine::Reset();
+}
+BENCHMARK(BM_Tween_GetterSetterBindings)->Unit(benchmark::kMillisecond);
+
+// Starting and finishing: a warm pool recycles its records instead of allocating.
+void BM_Tween_StartAndFinish1000(benchmark::State& state) {
+    kw::Engine::Reset();
+    auto banks = MakeBanks(1024);
+    for (auto _ : state) {
+        for (Bank* b : banks)
+            for (int k = 0; k < 64; ++k) kw::TweenSystem::ToField(b, &b->values[k], 1.f, 0.f);
+        kw::TweenSystem::Update(kDt, kDt);
+    }
+    state.SetItemsProcessed(state.iterations() * 1024);
+    kw::Engine::Reset();
+}
+BENCHMARK(BM_Tween_StartAndFinish1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
