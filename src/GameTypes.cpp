@@ -8,6 +8,7 @@
 #include "src/platform/analytics/AnalysisHolder.h"
 #include "src/platform/login/LoginHolder.h"
 #include "src/scene/InputManager.h"
+#include "src/ui/framework/CommonGroup.h"
 
 namespace kindwater {
 
@@ -30,6 +31,11 @@ void RegisterGameTypes(kw::Registry& r) {
         .Field("AnalysisHolder", &GameBase::AnalysisHolder);
     r.Component<Battle>("Battle");
     r.Component<PoolData>("PoolData").Field("key", &PoolData::key);
+    r.Value<CommonGroup>("CommonGroup")
+        .Field("Path", &CommonGroup::Path)
+        .Field("Node", &CommonGroup::Node)
+        .Field("ObjList", &CommonGroup::ObjList)
+        .Field("CacheList", &CommonGroup::CacheList);
     r.Component<InputManager>("InputManager").Field("Direction", &InputManager::Direction);
 }
 
