@@ -15,6 +15,8 @@ struct GameOptions {
     std::string logLevel = "info";
     bool bundles = false;
     bool startBattle = false;
+    std::string screenshot;              // PNG of one frame, when set
+    std::optional<double> screenshotAt;  // game time of that frame; the last frame when unset
 };
 
 }  // namespace kindwater::app

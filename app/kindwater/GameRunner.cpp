@@ -4,8 +4,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <thread>
 
+#include "engine/backend/Backend.h"
+#include "engine/backend/null/NullBackend.h"
+#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -13,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/ui/UIRenderer.h"
 #include "src/GameSetup.h"
 #include "src/core/GameBase.h"
 #include "src/gameplay/Battle.h"
@@ -26,6 +31,19 @@ bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
+}
+
+// A window when there is a display, SDL's offscreen driver when headless, and the null
+// backend only when SDL cannot start at all.
+std::unique_ptr<kw::Backend> MakeBackend(bool& headless) {
+    if (!headless) {
+        if (auto b = kw::SdlBackend::Create({})) return b;
+        kw::Log::Warning("No window could be opened; running headless");
+        headless = true;
+    }
+    if (auto b = kw::SdlBackend::Create({.headless = true})) return b;
+    kw::Log::Warning("SDL's offscreen display did not start; nothing will be drawn");
+    return std::make_unique<kw::NullBackend>();
 }
 }  // namespace
 
@@ -48,6 +66,18 @@ int RunGame(const GameOptions& o) {
     setup.loadFromBundles = o.bundles;
     if (!SetUpGame(setup)) return 1;
 
+    std::unique_ptr<kw::Backend> backend = MakeBackend(headless);
+    backend->SetDrawListSource(&kw::UIRenderer::BuildDrawList);
+    backend->AttachToEngine();
+
+    // A headless shot with no limit set ends the run: at its time, or after a second of play.
+    std::optional<uint64_t> frameLimit = o.frames;
+    std::optional<double> secondsLimit = o.seconds;
+    if (headless && !o.screenshot.empty() && !frameLimit && !secondsLimit)
+        secondsLimit = o.screenshotAt ? *o.screenshotAt : 1.0;
+    bool shotDone = o.screenshot.empty();
+    bool shotOk = true;
+
     if (!kw::SceneManager::LoadScene(o.scene)) {
         kw::Log::Error("Cannot start: the scene '", o.scene, "' did not load");
         return 1;
@@ -61,8 +91,8 @@ int RunGame(const GameOptions& o) {
     bool startPending = o.startBattle;
     auto last = std::chrono::steady_clock::now();
     while (!kw::Application::isQuitRequested() && !g_signalled) {
-        if (o.frames && frames >= *o.frames) break;
-        if (o.seconds && kw::Time::time() + 1e-9 >= *o.seconds) break;
+        if (frameLimit && frames >= *frameLimit) break;
+        if (secondsLimit && kw::Time::time() + 1e-9 >= *secondsLimit) break;
         float dt = fixedDt;
         if (!headless) {
             const auto now = std::chrono::steady_clock::now();
@@ -79,8 +109,20 @@ int RunGame(const GameOptions& o) {
             }
             if (dt > 0.1f) dt = 0.1f;
         }
+        backend->PumpEvents();
+        bool shootNow = false;
+        if (!shotDone) {
+            const double after = kw::Time::time() + static_cast<double>(dt) * kw::Time::timeScale() + 1e-9;
+            const bool lastFrame = (frameLimit && frames + 1 >= *frameLimit) || (secondsLimit && after >= *secondsLimit);
+            shootNow = o.screenshotAt ? after >= *o.screenshotAt : lastFrame;
+            if (shootNow) backend->RequestScreenshot(o.screenshot);
+        }
         kw::Engine::Tick(dt);
         ++frames;
+        if (shootNow) {
+            shotDone = true;
+            shotOk = backend->lastScreenshotOk();
+        }
         if (startPending) {
             GameBase* root = GameBase::Instance();
             if (root && root->IsReady()) {
@@ -90,9 +132,18 @@ int RunGame(const GameOptions& o) {
             }
         }
     }
+    if (!shotDone) {
+        // The run ended before the chosen frame (or by a quit): the last state is the picture.
+        if (o.screenshotAt)
+            kw::Log::Warning("The game ended at ", kw::Time::time(), " s, before --screenshot-at ", *o.screenshotAt,
+                             "; saving the last frame");
+        backend->RequestScreenshot(o.screenshot);
+        backend->DrawNow();
+        shotOk = backend->lastScreenshotOk();
+    }
     ShutDownGame(g_signalled != 0);
     kw::Engine::Reset();
-    return 0;
+    return shotOk ? 0 : 1;
 }
 
 }  // namespace kindwater::app

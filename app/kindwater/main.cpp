@@ -26,10 +26,19 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     cli.add_flag("--bundles", opts.bundles, "Load assets from the asset bundles instead of the folder");
     cli.add_flag("--start-battle", opts.startBattle, "Press start as soon as start-up is ready");
+    cli.add_option("--screenshot", opts.screenshot, "Save a PNG of one frame (the last, or --screenshot-at)")
+        ->type_name("FILE");
+    cli.add_option("--screenshot-at", opts.screenshotAt, "Game time in seconds of the --screenshot frame")
+        ->check(CLI::NonNegativeNumber)
+        ->type_name("SECONDS");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
+    }
+    if (opts.screenshotAt && opts.screenshot.empty()) {
+        std::cerr << "--screenshot-at needs --screenshot FILE\n";
+        return 2;
     }
     return kindwater::app::RunGame(opts);
 }

@@ -1,0 +1,42 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/backend/sdl/TextCache.h"
+#include "engine/backend/sdl/TextEngine.h"
+#include "engine/backend/sdl/TextureCache.h"
+#include "engine/core/Math.h"
+#include "engine/ui/DrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Vertex;
+
+namespace kw {
+
+// Draws a frame's DrawList with an SDL renderer, inside a viewport (the letterbox rect in the
+// renderer's output pixels). Runs of triangles that share texture, tint and clip go out as
+// one geometry call.
+class DrawListRenderer {
+public:
+    DrawListRenderer(SDL_Renderer* renderer, TextEngine& text);
+    ~DrawListRenderer();
+
+    // Clears the whole output to barColor, the viewport to the list's clear colour, and draws.
+    void Draw(const DrawList& list, const Rect& viewport, Color barColor);
+
+    TextureCache& textures() { return m_textures; }
+    TextCache& texts() { return m_texts; }
+
+private:
+    void Flush(SDL_Texture* texture);
+    void DrawTextCmd(const DrawText& t);
+
+    SDL_Renderer* m_renderer;
+    TextureCache m_textures;
+    TextCache m_texts;
+    std::vector<SDL_Vertex> m_batch;
+    float m_viewHeight = 0;
+    uint64_t m_frames = 0;
+};
+
+}  // namespace kw

@@ -1,0 +1,78 @@
+#include "engine/backend/sdl/TextCache.h"
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <functional>
+
+namespace kw {
+namespace {
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(mathf::Clamp01(v) * 255.f)); }
+}  // namespace
+
+size_t TextCache::KeyHash::operator()(const Key& k) const {
+    size_t h = std::hash<std::string>{}(k.text);
+    auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<std::string>{}(k.style.font));
+    mix(static_cast<size_t>(k.style.fontSize));
+    mix(static_cast<size_t>(k.style.fontStyle) | static_cast<size_t>(k.style.alignment) << 4 |
+        static_cast<size_t>(k.style.wrap) << 8 | static_cast<size_t>(k.style.richText) << 9);
+    mix(std::hash<float>{}(k.style.lineSpacing));
+    mix(k.rgb);
+    mix(static_cast<size_t>(k.pixelSize) << 32 ^ static_cast<size_t>(k.boxW) << 16 ^ static_cast<size_t>(k.boxH));
+    return h;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, TextEngine& engine, size_t capacity)
+    : m_renderer(renderer), m_engine(engine), m_capacity(capacity < 1 ? 1 : capacity) {}
+
+TextCache::~TextCache() { Clear(); }
+
+void TextCache::Clear() {
+    for (auto& [key, e] : m_lru)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    m_lru.clear();
+    m_map.clear();
+}
+
+const TextCache::Entry* TextCache::Get(const DrawText& t) {
+    if (t.text.empty()) return nullptr;
+    const float ppu = t.pixelsPerUnit > 0 ? t.pixelsPerUnit : 1.f;
+    Key key{t.text, t.style,
+            uint32_t(Byte(t.color.r)) << 16 | uint32_t(Byte(t.color.g)) << 8 | Byte(t.color.b),
+            std::max(1, static_cast<int>(std::lround(t.style.fontSize * ppu))),
+            static_cast<int>(std::lround(t.boxSize.x * ppu)), static_cast<int>(std::lround(t.boxSize.y * ppu))};
+    auto it = m_map.find(key);
+    if (it != m_map.end()) {
+        m_lru.splice(m_lru.begin(), m_lru, it->second);
+        return it->second->second.texture ? &it->second->second : nullptr;
+    }
+
+    Entry e;
+    e.boxPixels = {static_cast<float>(key.boxW), static_cast<float>(key.boxH)};
+    const Color base{t.color.r, t.color.g, t.color.b, 1.f};
+    TextEngine::Raster r = m_engine.Rasterise(t.style, t.text, base, key.pixelSize, e.boxPixels);
+    ++m_rasterisations;
+    if (r.surface) {
+        e.texture = SDL_CreateTextureFromSurface(m_renderer, r.surface);
+        e.width = r.surface->w;
+        e.height = r.surface->h;
+        e.offset = r.offset;
+        SDL_FreeSurface(r.surface);
+        if (e.texture) {
+            SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+        }
+    }
+    m_lru.emplace_front(std::move(key), e);
+    m_map[m_lru.front().first] = m_lru.begin();
+    while (m_lru.size() > m_capacity) {
+        auto& last = m_lru.back();
+        if (last.second.texture) SDL_DestroyTexture(last.second.texture);
+        m_map.erase(last.first);
+        m_lru.pop_back();
+    }
+    return m_lru.front().second.texture ? &m_lru.front().second : nullptr;
+}
+
+}  // namespace kw

@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <list>
+#include <string>
+#include <unordered_map>
+
+#include "engine/backend/sdl/TextEngine.h"
+#include "engine/ui/DrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace kw {
+
+// Rasterised texts, kept until their text, style, colour or pixel box changes; the least
+// recently drawn go first once the cache is full. A fade (alpha only) reuses the picture.
+class TextCache {
+public:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        Vec2 offset;     // top-left of the picture relative to the box's, pixels
+        Vec2 boxPixels;  // the box it was laid out in, pixels
+    };
+
+    TextCache(SDL_Renderer* renderer, TextEngine& engine, size_t capacity = 512);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // Null when nothing could be drawn (an empty text, no fonts).
+    const Entry* Get(const DrawText& text);
+    void Clear();
+
+    size_t size() const { return m_map.size(); }
+    size_t rasterisations() const { return m_rasterisations; }
+
+private:
+    struct Key {
+        std::string text;
+        TextStyle style;
+        uint32_t rgb;
+        int pixelSize, boxW, boxH;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    using Lru = std::list<std::pair<Key, Entry>>;
+
+    SDL_Renderer* m_renderer;
+    TextEngine& m_engine;
+    size_t m_capacity;
+    Lru m_lru;  // most recent first
+    std::unordered_map<Key, Lru::iterator, KeyHash> m_map;
+    size_t m_rasterisations = 0;
+};
+
+}  // namespace kw

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/backend/sdl/DrawListRenderer.h"
+#include "engine/backend/sdl/FontLibrary.h"
+#include "engine/backend/sdl/TextEngine.h"
+#include "tests/engine/backend/BackendTestSupport.h"
+
+namespace {
+
+using kwtest::AddQuad;
+using kwtest::SurfaceTarget;
+
+// Blending rounds differently across SDL's blitters: colours within 2 of each other match.
+::testing::AssertionResult Near(uint32_t actual, uint32_t expected) {
+    for (int shift : {16, 8, 0}) {
+        const int a = static_cast<int>((actual >> shift) & 0xFF), e = static_cast<int>((expected >> shift) & 0xFF);
+        if (std::abs(a - e) > 2)
+            return ::testing::AssertionFailure() << std::hex << "0x" << actual << " is not near 0x" << expected;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class DrawListRendererTest : public ::testing::Test {
+protected:
+    SurfaceTarget target{64, 64};
+    kw::FontLibrary fonts;
+    kw::TextEngine text{fonts};
+    kw::DrawListRenderer drawer{target.renderer, text};
+    const kw::Rect viewport{0, 0, 64, 64};
+    const kw::Color bars{0, 0, 0, 1};
+};
+
+// Screen pixels count from the bottom: screen y maps to surface row 63 - y.
+TEST_F(DrawListRendererTest, ColourQuadsLandBottomLeftOverTheClearColour) {
+    kw::DrawList list;
+    list.clearColor = kw::Color::FromRgba8(0xF5, 0xEC, 0xDB);
+    AddQuad(list, 0, 0, 16, 8, kw::Color::FromRgba8(255, 0, 0));
+    AddQuad(list, 8, 0, 24, 8, kw::Color::FromRgba8(0, 0, 255, 128));  // half over the red
+    drawer.Draw(list, viewport, bars);
+    EXPECT_EQ(target.At(2, 62), 0xFFFF0000u);   // bottom-left: red
+    EXPECT_EQ(target.At(2, 40), 0xFFF5ECDBu);   // above it: paper
+    EXPECT_TRUE(Near(target.At(20, 62), 0xFF7A76EDu));  // blue at half over paper
+    EXPECT_TRUE(Near(target.At(12, 62), 0xFF7F0080u));  // blue at half over red
+}
+
+TEST_F(DrawListRendererTest, TexturedQuadsSampleTheImageAndItsTints) {
+    // Left half orange, right half white, 4 × 2 pixels.
+    kw::Texture tex("t", kwtest::MakePng(4, 2, [](int x, int) { return x < 2 ? 0xFFFF8000u : 0xFFFFFFFFu; }));
+    kw::DrawList list;
+    AddQuad(list, 0, 0, 32, 16, kw::Color::White(), &tex);
+    AddQuad(list, 32, 0, 64, 16, kw::Color::White(), &tex, kw::Tint::Grey);
+    AddQuad(list, 0, 32, 32, 48, kw::Color::White(), &tex, kw::Tint::Dark);
+    AddQuad(list, 32, 32, 64, 48, kw::Color::FromRgba8(0, 255, 0), &tex);  // vertex colour multiplies
+    drawer.Draw(list, viewport, bars);
+    EXPECT_EQ(target.At(4, 60), 0xFFFF8000u);
+    EXPECT_EQ(target.At(28, 60), 0xFFFFFFFFu);
+    const uint32_t grey = target.At(36, 60);
+    EXPECT_EQ((grey >> 16) & 0xFF, grey & 0xFF);  // no hue left
+    EXPECT_EQ((grey >> 8) & 0xFF, grey & 0xFF);
+    EXPECT_TRUE(Near(target.At(4, 28), 0xFF733900u));  // 45 % of the orange
+    EXPECT_EQ(target.At(36, 28), 0xFF008000u);    // green times orange
+    EXPECT_EQ(drawer.textures().decodes(), 3u);   // default, grey and dark: each once
+}
+
+TEST_F(DrawListRendererTest, ClipRectsCutTheirCommandsOnly) {
+    kw::DrawList list;
+    list.clearColor = kw::Color::Black();
+    AddQuad(list, 0, 0, 64, 64, kw::Color::White());
+    list.cmds.back().clipped = true;
+    list.cmds.back().clip = {8, 8, 16, 16};  // screen rect, bottom-left origin
+    AddQuad(list, 40, 40, 48, 48, kw::Color::FromRgba8(255, 0, 0));
+    AddQuad(list, 0, 0, 64, 64, kw::Color::White());
+    list.cmds.back().clipped = true;
+    list.cmds.back().clip = {0, 0, 0, 0};  // clipped to nothing: drawn nowhere, not everywhere
+    drawer.Draw(list, viewport, bars);
+    EXPECT_EQ(target.At(10, 63 - 10), 0xFFFFFFFFu);
+    EXPECT_EQ(target.At(23, 63 - 23), 0xFFFFFFFFu);
+    EXPECT_EQ(target.At(25, 63 - 10), 0xFF000000u);
+    EXPECT_EQ(target.At(10, 63 - 25), 0xFF000000u);
+    EXPECT_EQ(target.At(44, 63 - 44), 0xFFFF0000u);  // the unclipped command after it
+    EXPECT_EQ(target.At(2, 2), 0xFF000000u);
+}
+
+TEST_F(DrawListRendererTest, ViewportOffsetsTheCanvasAndPaintsTheBars) {
+    kw::DrawList list;
+    list.clearColor = kw::Color::White();
+    AddQuad(list, 0, 0, 4, 4, kw::Color::FromRgba8(255, 0, 0));
+    drawer.Draw(list, {16, 0, 32, 64}, kw::Color::FromRgba8(40, 30, 20));
+    EXPECT_EQ(target.At(2, 30), 0xFF281E14u);      // left bar
+    EXPECT_EQ(target.At(17, 62), 0xFFFF0000u);     // the canvas's bottom-left corner
+    EXPECT_EQ(target.At(30, 30), 0xFFFFFFFFu);
+    EXPECT_EQ(target.At(60, 30), 0xFF281E14u);     // right bar
+}
+
+TEST_F(DrawListRendererTest, UndecodableTextureDrawsNothing) {
+    kw::Texture broken("broken", "not a png");
+    kw::DrawList list;
+    list.clearColor = kw::Color::Black();
+    AddQuad(list, 0, 0, 64, 64, kw::Color::White(), &broken);
+    drawer.Draw(list, viewport, bars);
+    drawer.Draw(list, viewport, bars);
+    EXPECT_EQ(target.At(30, 30), 0xFF000000u);
+    EXPECT_EQ(drawer.textures().decodes(), 1u);  // not retried every frame
+}
+
+TEST_F(DrawListRendererTest, TextureCacheFollowsTheAssetsLife) {
+    auto a = std::make_unique<kw::Texture>("a", kwtest::MakePng(2, 2, [](int, int) { return 0xFF00FF00u; }));
+    kw::TextureCache& cache = drawer.textures();
+    EXPECT_NE(cache.Get(a.get()), nullptr);
+    EXPECT_NE(cache.Get(a.get()), nullptr);
+    EXPECT_EQ(cache.decodes(), 1u);
+    const kw::Texture* old = a.get();
+    a.reset();
+    cache.Purge();
+    EXPECT_EQ(cache.size(), 0u);
+
+    // A new asset at an address the cache has seen is decoded afresh, not served stale.
+    auto b = std::make_unique<kw::Texture>("b", kwtest::MakePng(2, 2, [](int, int) { return 0xFFFF0000u; }));
+    auto c = std::make_unique<kw::Texture>("c", kwtest::MakePng(2, 2, [](int, int) { return 0xFF0000FFu; }));
+    cache.Get(b.get());
+    const kw::Texture* reused = b.get();
+    b.reset();
+    auto d = std::make_unique<kw::Texture>("d", kwtest::MakePng(2, 2, [](int, int) { return 0xFFFFFFFFu; }));
+    const size_t before = cache.decodes();
+    cache.Get(d.get());
+    EXPECT_EQ(cache.decodes(), before + 1);
+    (void)old;
+    (void)reused;
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <filesystem>
+
+#include "engine/backend/Keyboard.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/PointerInput.h"
+#include "engine/ui/TextService.h"
+#include "tests/engine/backend/BackendTestSupport.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+class SdlBackendTest : public kwtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        kw::PointerInput::Clear();
+        kw::Keyboard::Clear();
+        backend = kw::SdlBackend::Create({.headless = true});
+        ASSERT_NE(backend, nullptr);
+        backend->AttachToEngine();
+    }
+    void TearDown() override {
+        backend.reset();
+        kw::TextService::Install(nullptr);
+        kw::PointerInput::Clear();
+        EngineTest::TearDown();
+    }
+    std::unique_ptr<kw::SdlBackend> backend;
+};
+
+TEST_F(SdlBackendTest, OffscreenWindowIsTheCanvasShapeAndSetsTheScreen) {
+    EXPECT_EQ(backend->letterbox(), (kw::Rect{0, 0, 540, 960}));
+    EXPECT_EQ(kw::Screen::width(), 540);
+    EXPECT_EQ(kw::Screen::height(), 960);
+}
+
+TEST_F(SdlBackendTest, DrawsEachFrameAndSavesTheRequestedOne) {
+    backend->SetDrawListSource([](kw::DrawList& list) {
+        list.clearColor = kw::Color::FromRgba8(0xF5, 0xEC, 0xDB);
+        kwtest::AddQuad(list, 0, 0, 100, 50, kw::Color::FromRgba8(0x3F, 0x8F, 0x7A));
+    });
+    backend->PumpEvents();
+    Frames(2);
+    EXPECT_EQ(backend->framesDrawn(), 2u);
+
+    const std::string path = dataDir() + "/shots/frame.png";
+    backend->RequestScreenshot(path);
+    backend->PumpEvents();
+    Frames(1);
+    EXPECT_FALSE(backend->ScreenshotPending());
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    ASSERT_NE(raw, nullptr) << IMG_GetError();
+    SDL_Surface* png = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    EXPECT_EQ(png->w, 540);
+    EXPECT_EQ(png->h, 960);
+    const auto at = [&](int x, int y) { return static_cast<uint32_t*>(png->pixels)[y * png->pitch / 4 + x]; };
+    EXPECT_EQ(at(10, 950), 0xFF3F8F7Au);   // the jade quad, bottom-left
+    EXPECT_EQ(at(300, 300), 0xFFF5ECDBu);  // paper
+    SDL_FreeSurface(png);
+}
+
+TEST_F(SdlBackendTest, DrawingComesBackAfterAnEngineReset) {
+    Frames(1);
+    EXPECT_EQ(backend->framesDrawn(), 1u);
+    kw::Engine::Reset();  // drops every hook
+    backend->PumpEvents();
+    Frames(1);
+    EXPECT_EQ(backend->framesDrawn(), 2u);
+    backend->PumpEvents();
+    Frames(1);
+    EXPECT_EQ(backend->framesDrawn(), 3u);
+}
+
+TEST_F(SdlBackendTest, PointerEventsBecomeBottomLeftSamples) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 10;
+    e.button.y = 900;
+    backend->HandleEvent(e);
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseY = 1.5f;
+    backend->HandleEvent(e);
+    e = {};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 77;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.25f;
+    backend->HandleEvent(e);
+    e.type = SDL_FINGERUP;
+    backend->HandleEvent(e);
+
+    const auto samples = kw::PointerInput::Drain();
+    ASSERT_EQ(samples.size(), 4u);
+    EXPECT_EQ(samples[0].id, -1);
+    EXPECT_EQ(samples[0].phase, kw::PointerSample::Phase::Down);
+    EXPECT_EQ(samples[0].position, (kw::Vec2{10, 60}));
+    EXPECT_EQ(samples[1].phase, kw::PointerSample::Phase::Scroll);
+    EXPECT_EQ(samples[1].position, (kw::Vec2{10, 60}));  // where the mouse is
+    EXPECT_EQ(samples[1].scrollDelta, (kw::Vec2{0, 1.5f}));
+    EXPECT_EQ(samples[2].id, 0);  // the first finger
+    EXPECT_EQ(samples[2].position, (kw::Vec2{270, 720}));
+    EXPECT_EQ(samples[3].phase, kw::PointerSample::Phase::Up);
+}
+
+TEST_F(SdlBackendTest, EscapeAndWindowCloseAskToQuit) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    backend->HandleEvent(e);
+    EXPECT_TRUE(kw::Application::isQuitRequested());
+    kw::Application::ResetQuit();
+    e = {};
+    e.type = SDL_QUIT;
+    backend->HandleEvent(e);
+    EXPECT_TRUE(kw::Application::isQuitRequested());
+}
+
+TEST_F(SdlBackendTest, InstallsATextServiceThatMeasuresWithRealFonts) {
+    kw::TextStyle style;
+    style.fontSize = 40;
+    const kw::Vec2 one = kw::TextService::Current().Measure(style, "鱼", 0);
+    EXPECT_EQ(one.x, 40.f);  // an ideograph is exactly one em in the CJK face
+}
+
+}  // namespace
