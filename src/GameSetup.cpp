@@ -1,5 +1,6 @@
 #include "src/GameSetup.h"
 
+#include "engine/anim/AudioAnimTypes.h"
 #include "engine/core/Log.h"
 #include "engine/data/CoreTypes.h"
 #include "engine/data/JsonSceneLoader.h"
@@ -19,6 +20,7 @@ bool SetUpGame(const GameSetupOptions& options) {
     g_bundles = options.loadFromBundles;
     auto& registry = kw::Registry::Instance();
     kw::RegisterCoreTypes(registry);
+    kw::RegisterAudioAnimTypes(registry);
     RegisterGameTypes(registry);
     kw::JsonSceneLoader::Install();
     kw::Localization::LoadDefault();

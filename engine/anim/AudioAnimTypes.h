@@ -1,0 +1,10 @@
+#pragma once
+
+namespace kw {
+
+class Registry;
+
+// The audio and animation components, for templates and scenes.
+void RegisterAudioAnimTypes(Registry& registry);
+
+}  // namespace kw
