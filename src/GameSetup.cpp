@@ -6,6 +6,8 @@
 #include "engine/data/JsonSceneLoader.h"
 #include "engine/data/Registry.h"
 #include "engine/i18n/Localization.h"
+#include "engine/ui/UiControlTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "src/GameTypes.h"
 #include "src/core/GameBase.h"
 #include "src/gameplay/Battle.h"
@@ -21,6 +23,8 @@ bool SetUpGame(const GameSetupOptions& options) {
     auto& registry = kw::Registry::Instance();
     kw::RegisterCoreTypes(registry);
     kw::RegisterAudioAnimTypes(registry);
+    kw::RegisterUiTypes(registry);
+    kw::RegisterUiControlTypes(registry);
     RegisterGameTypes(registry);
     kw::JsonSceneLoader::Install();
     kw::Localization::LoadDefault();

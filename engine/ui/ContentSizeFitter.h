@@ -12,6 +12,7 @@ public:
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
 
+    UiKind uiKind() const override { return UiKind::SizeFitter; }
     void OnEnable() override;
     void OnDisable() override;
     static const std::vector<ContentSizeFitter*>& All();

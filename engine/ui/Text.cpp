@@ -23,18 +23,34 @@ TextStyle Text::style() const {
     return s;
 }
 
+Vec2 Text::Measure(bool wrap, float wrapWidth) const {
+    MeasureCache& c = m_measured[wrap ? 1 : 0];
+    TextService& service = TextService::Current();
+    const TextStyle& cs = c.style;
+    if (c.valid && c.service == &service && c.wrapWidth == wrapWidth && c.text == text && cs.font == fontName() &&
+        cs.fontSize == fontSize && cs.fontStyle == fontStyle && cs.alignment == alignment &&
+        cs.lineSpacing == lineSpacing && cs.richText == supportRichText)
+        return c.size;
+    FillStyle(c.style, *this, fontName());
+    c.style.wrap = wrap;
+    c.size = service.Measure(c.style, text, wrapWidth);
+    c.text = text;
+    c.wrapWidth = wrapWidth;
+    c.service = &service;
+    c.valid = true;
+    return c.size;
+}
+
 float Text::preferredWidth() const {
     if (text.empty()) return 0;
-    TextStyle s = style();
-    s.wrap = false;
-    return TextService::Current().Measure(s, text, 0).x;
+    return Measure(false, 0).x;
 }
 
 float Text::preferredHeight() const {
     if (text.empty()) return 0;
+    const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
     const RectTransform* rt = transform()->AsRect();
-    const float width = rt ? rt->rect().width : 0;
-    return TextService::Current().Measure(style(), text, width).y;
+    return Measure(wrap, wrap && rt ? rt->rect().width : 0).y;
 }
 
 void Text::Populate(const GraphicContext& ctx, DrawList& out) {

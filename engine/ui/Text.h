@@ -37,6 +37,19 @@ public:
 protected:
     // The font name to pass on; a label with a font asset answers its path.
     virtual const std::string& fontName() const { return font; }
+
+private:
+    // Layout asks every frame; the font system is only asked again when something changed.
+    Vec2 Measure(bool wrap, float wrapWidth) const;
+    struct MeasureCache {
+        std::string text;
+        TextStyle style;
+        float wrapWidth = -1;
+        Vec2 size;
+        const void* service = nullptr;
+        bool valid = false;
+    };
+    mutable MeasureCache m_measured[2];  // unwrapped, wrapped
 };
 
 }  // namespace kw

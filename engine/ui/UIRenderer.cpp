@@ -72,11 +72,14 @@ Affine2 LocalAffine(const Transform* t) {
 }
 
 // The affine map from t's local space to screen pixels through its canvas's projection.
+// Sampled a canvas-width apart: a camera canvas's world units are tiny, and unit steps lose
+// precision against its world position.
 Affine2 ScreenAffine(const Canvas* canvas, const Transform* t) {
+    constexpr float kStep = 1024.f;
     const Vec2 o = canvas->WorldToScreen(t->TransformPoint({0, 0, 0}));
-    const Vec2 x = canvas->WorldToScreen(t->TransformPoint({1, 0, 0}));
-    const Vec2 y = canvas->WorldToScreen(t->TransformPoint({0, 1, 0}));
-    return {x.x - o.x, x.y - o.y, y.x - o.x, y.y - o.y, o.x, o.y};
+    const Vec2 x = canvas->WorldToScreen(t->TransformPoint({kStep, 0, 0}));
+    const Vec2 y = canvas->WorldToScreen(t->TransformPoint({0, kStep, 0}));
+    return {(x.x - o.x) / kStep, (x.y - o.y) / kStep, (y.x - o.x) / kStep, (y.y - o.y) / kStep, o.x, o.y};
 }
 
 Rect Intersect(const Rect& a, const Rect& b) {
