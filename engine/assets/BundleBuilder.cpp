@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <system_error>
 #include <zip.h>
 
@@ -157,7 +158,10 @@ AssetBundleManifest::Table BundleBuilder::Dependencies(const std::vector<AssetEn
                 for (auto& r : it->second->references) stack.push_back(r);
         }
         deps.erase(bundleName(a.path));
-        table[bundleName(a.path)] = std::vector<std::string>(deps.begin(), deps.end());
+        // Assets that share a bundle share its dependencies.
+        auto& row = table[bundleName(a.path)];
+        deps.insert(row.begin(), row.end());
+        row.assign(deps.begin(), deps.end());
     }
     return table;
 }
@@ -180,35 +184,58 @@ BundleBuilder::Report BundleBuilder::Build(const Options& options) {
     }
 
     const auto assets = Scan(options.sourceDir, report.warnings);
-    std::map<std::string, std::string> owner;  // bundle name → asset path, to catch clashes
+    // Bundle names are lower case, so paths that differ only in case ("UI/getItem", "UI/getitem")
+    // share one bundle; each keeps its own name in the bundle's index.
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<const AssetEntry*>> groups;
     for (auto& a : assets) {
-        const std::string name = options.bundleName(a.path);
-        if (auto [it, fresh] = owner.emplace(name, a.path); !fresh) {
-            report.errors.push_back("assets " + it->second + " and " + a.path + " both map to the bundle " + name);
-            continue;
-        }
+        auto& group = groups[options.bundleName(a.path)];
+        if (group.empty()) order.push_back(options.bundleName(a.path));
+        group.push_back(&a);
+    }
+    for (const auto& name : order) {
         std::vector<Entry> entries;
-        const std::string dir = DirOf(a.file);
-        auto main = AsyncQueue::ReadFile(options.sourceDir + "/" + a.file);
-        if (!main) {
-            report.errors.push_back("cannot read " + a.file);
-            continue;
-        }
-        const std::string mainName = a.file.substr(dir.size());
-        entries.push_back({mainName, std::move(*main)});
-        bool missing = false;
-        for (auto& c : a.companions) {
-            auto bytes = AsyncQueue::ReadFile(options.sourceDir + "/" + c);
-            if (!bytes) {
-                report.errors.push_back(a.file + " needs " + c + ", which cannot be read");
-                missing = true;
+        json listed = json::array();
+        std::set<std::string> entryNames, assetNames;
+        bool failed = false;
+        auto add = [&](const AssetEntry& a, const std::string& entryName, std::string bytes) {
+            if (!entryNames.insert(entryName).second) {
+                report.errors.push_back("assets sharing the bundle " + name + " both hold a file " + entryName + " (from " + a.path + ")");
+                failed = true;
+                return;
+            }
+            entries.push_back({entryName, std::move(bytes)});
+        };
+        for (const AssetEntry* ap : groups[name]) {
+            const AssetEntry& a = *ap;
+            const std::string dir = DirOf(a.file);
+            auto main = AsyncQueue::ReadFile(options.sourceDir + "/" + a.file);
+            if (!main) {
+                report.errors.push_back("cannot read " + a.file);
+                failed = true;
                 continue;
             }
-            entries.push_back({c.substr(dir.size()), std::move(*bytes)});
+            const std::string mainName = a.file.substr(dir.size());
+            const std::string assetName = AssetFormats::StemOf(mainName);
+            if (!assetNames.insert(assetName).second) {
+                report.errors.push_back("assets " + a.path + " and another both map to the bundle " + name + " under the name " + assetName);
+                failed = true;
+                continue;
+            }
+            add(a, mainName, std::move(*main));
+            for (auto& c : a.companions) {
+                auto bytes = AsyncQueue::ReadFile(options.sourceDir + "/" + c);
+                if (!bytes) {
+                    report.errors.push_back(a.file + " needs " + c + ", which cannot be read");
+                    failed = true;
+                    continue;
+                }
+                add(a, c.substr(dir.size()), std::move(*bytes));
+            }
+            listed.push_back({{"name", assetName}, {"file", mainName}, {"path", a.path}});
         }
-        if (missing) continue;
-        const std::string assetName = AssetFormats::StemOf(mainName);
-        json index = {{"assets", json::array({{{"name", assetName}, {"file", mainName}, {"path", a.path}}})}};
+        if (failed) continue;
+        json index = {{"assets", listed}};
         entries.push_back({AssetBundle::kIndexEntry, index.dump(1)});
         std::string error;
         if (!WriteZip(options.outDir + "/" + name, entries, error)) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/TextAsset.h"
 #include "tests/engine/assets/AssetTestSupport.h"
 
 namespace {
@@ -53,20 +54,44 @@ TEST_F(BundleBuilderTest, CyclesEndAndABundleNeverDependsOnItself) {
 TEST_F(BundleBuilderTest, RebuildRemovesStaleBundlesAndReportsClashes) {
     const std::string src = kwtest::MakeTempDir("src");
     const std::string out = kwtest::MakeTempDir("out");
-    std::ofstream(src + "/One.txt") << "1";
-    std::ofstream(src + "/one.tsv") << "2";  // a different file whose bundle name is the same
+    fs::create_directories(src + "/Dir");
+    fs::create_directories(src + "/dir");
+    std::ofstream(src + "/Dir/x.txt") << "1";
+    std::ofstream(src + "/dir/x.tsv") << "2";  // another asset of the same bundle and asset name
     std::ofstream(out + "/gone.ab") << "stale";
     std::ofstream(out + "/notes.md") << "not ours";
     kw::BundleBuilder::Options options{src, out, kwtest::SimpleBundleName};
     auto report = kw::BundleBuilder::Build(options);
     EXPECT_FALSE(report.ok);
     ASSERT_EQ(report.errors.size(), 1u);
-    EXPECT_NE(report.errors[0].find("one.ab"), std::string::npos);
+    EXPECT_NE(report.errors[0].find("dir.x.ab"), std::string::npos);
     EXPECT_FALSE(fs::exists(out + "/gone.ab"));
     EXPECT_TRUE(fs::exists(out + "/notes.md"));
 
     options.sourceDir = src + "/missing";
     EXPECT_FALSE(kw::BundleBuilder::Build(options).ok);
+}
+
+// The game's sounds "UI/getItem" and "UI/getitem" are two assets whose bundle names differ only in
+// case: they share one bundle and each loads under its own name.
+TEST_F(BundleBuilderTest, PathsDifferingInCaseShareABundle) {
+    const std::string src = kwtest::MakeTempDir("src");
+    const std::string out = kwtest::MakeTempDir("out");
+    std::ofstream(src + "/One.txt") << "upper";
+    std::ofstream(src + "/one.tsv") << "lower";
+    std::ofstream(src + "/Ref.json") << R"({"name": "Ref", "note": "one"})";
+    kw::BundleBuilder::Options options{src, out, kwtest::SimpleBundleName};
+    auto report = kw::BundleBuilder::Build(options);
+    ASSERT_TRUE(report.ok) << (report.errors.empty() ? "" : report.errors[0]);
+    EXPECT_EQ(report.manifest.at("ref.ab"), std::vector<std::string>{"one.ab"});
+    auto* bundle = kw::AssetBundle::LoadFromFile(out + "/one.ab");
+    ASSERT_TRUE(bundle);
+    auto* upper = bundle->LoadAsset<kw::TextAsset>("One");
+    auto* lower = bundle->LoadAsset<kw::TextAsset>("one");
+    ASSERT_TRUE(upper && lower);
+    EXPECT_EQ(upper->text(), "upper");
+    EXPECT_EQ(lower->text(), "lower");
+    bundle->Unload(true);
 }
 
 }  // namespace

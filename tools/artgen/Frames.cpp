@@ -1,0 +1,135 @@
+#include "tools/artgen/Frames.h"
+
+#include <cmath>
+
+#include "tools/artgen/Palette.h"
+
+namespace artgen {
+namespace {
+
+// A raised rounded box with a drop shadow, a rim and a soft top highlight. The shadow sits in
+// the margin, so the border covers margin + radius.
+Image Raised(int size, int margin, float radius, const Rgba& top, const Rgba& bottom, const Rgba& rim, float rimWidth,
+             float shadowAlpha, float highlight) {
+    Image img(size, size);
+    const float x = margin, y = margin - 2, w = size - 2.f * margin, h = size - 2.f * margin;
+    Image body(size, size);
+    body.RoundRect(x, y, w, h, radius, top, bottom);
+    if (shadowAlpha > 0) img.Draw(body.Shadow(margin * 0.8f, Hex(0x3A2A1A, shadowAlpha)), 0, margin * 0.35f, size, size);
+    img.Draw(body, 0, 0, size, size);
+    if (highlight > 0)
+        img.Paint([&](float px, float py) {
+                      const float d = RoundRectDistance(px, py, x + rimWidth * 1.5f, y + rimWidth * 1.5f, w - rimWidth * 3, h * 0.45f, radius * 0.8f);
+                      return Coverage(d) * highlight;
+                  },
+                  [](float, float) { return Hex(0xFFFFFF); });
+    if (rimWidth > 0) img.RoundRectOutline(x, y, w, h, radius, rimWidth, rim);
+    return img;
+}
+
+std::array<int, 4> Even(int b) { return {b, b, b, b}; }
+
+}  // namespace
+
+void BuildUiAtlas(FileSet& files) {
+    Atlas ui("UI");
+    const ToneColours paper = ColoursOf(Tone::Paper), gold = ColoursOf(Tone::Gold), rose = ColoursOf(Tone::Rose);
+
+    // Panels: the window bodies. A second inner line reads as the edge of a paper sheet.
+    {
+        Image p = Raised(128, 12, 30, paper.light, Hex(0xF6EAD2), Hex(0xC9A774, 0.8f), 3, 0.3f, 0);
+        p.RoundRectOutline(22, 20, 84, 84, 22, 1.5f, Hex(0xD9C196, 0.7f));
+        ui.Add("panel", std::move(p), Even(48));
+    }
+    ui.Add("panel_jade", Raised(128, 12, 30, Hex(0xCFE9DA), Hex(0xA9D3BC), Hex(0x4F8F77, 0.8f), 3, 0.3f, 0.18f), Even(48));
+    ui.Add("panel_header", Raised(96, 8, 24, Hex(0x7DB89E), Hex(0x4F8F77), Hex(0x2F6A56, 0.9f), 2, 0.25f, 0.22f), Even(36));
+    ui.Add("panel_dark", Raised(96, 8, 22, Hex(0x4A3A2A, 0.86f), Hex(0x3A2E22, 0.9f), Hex(0xF5CF73, 0.5f), 2, 0.25f, 0), Even(34));
+
+    // Buttons: a pressable body of each tone, and a grey one for what cannot be pressed yet.
+    ui.Add("button_jade", Raised(96, 8, 26, Hex(0x9ED3B8), Hex(0x5E9E84), Hex(0x3E7A64), 2.5f, 0.35f, 0.3f), Even(38));
+    ui.Add("button_gold", Raised(96, 8, 26, Hex(0xFFE39A), Hex(0xE6A946), Hex(0xA8731F), 2.5f, 0.35f, 0.35f), Even(38));
+    ui.Add("button_paper", Raised(96, 8, 26, paper.light, paper.mid, Hex(0xB99660), 2.5f, 0.35f, 0.3f), Even(38));
+    ui.Add("button_rose", Raised(96, 8, 26, rose.light, rose.mid, rose.deep, 2.5f, 0.35f, 0.3f), Even(38));
+    ui.Add("button_grey", Raised(96, 8, 26, Hex(0xD8D3CB), Hex(0xB0A99F), Hex(0x8A8278), 2.5f, 0.3f, 0.2f), Even(38));
+    ui.Add("button_round", Raised(96, 6, 42, paper.light, paper.mid, Hex(0xB99660), 2.5f, 0.35f, 0.3f), Even(47));
+
+    // Bars: a sunken track and the fills drawn into it. Capsules, so the ends stay round.
+    {
+        Image track(64, 40);
+        track.RoundRect(2, 4, 60, 32, 16, Hex(0x3A2E22, 0.55f), Hex(0x5E4D3C, 0.45f));
+        track.RoundRectOutline(2, 4, 60, 32, 16, 1.5f, Hex(0xFFF9EC, 0.5f));
+        ui.Add("bar_track", std::move(track), {20, 20, 20, 20});
+    }
+    auto fill = [](const Rgba& top, const Rgba& bottom) {
+        Image f(64, 40);
+        f.RoundRect(4, 6, 56, 28, 14, top, bottom);
+        f.Paint([](float x, float y) { return Coverage(RoundRectDistance(x, y, 10, 9, 44, 9, 4.5f)) * 0.45f; },
+                [](float, float) { return Hex(0xFFFFFF); });
+        return f;
+    };
+    ui.Add("bar_fill_gold", fill(gold.light, Hex(0xE0A23A)), {20, 20, 20, 20});
+    ui.Add("bar_fill_jade", fill(Hex(0xB7E3C9), Hex(0x4F9A7C)), {20, 20, 20, 20});
+    ui.Add("bar_fill_rose", fill(rose.light, Hex(0xB9665A)), {20, 20, 20, 20});
+
+    // Slots: bag cells and list rows, lightly sunken into the panel.
+    {
+        Image s(96, 96);
+        s.RoundRect(4, 4, 88, 88, 20, Hex(0xE9D6B0), Hex(0xF4E7CC));
+        s.RoundRectOutline(4, 4, 88, 88, 20, 2, Hex(0xC9A774, 0.9f));
+        s.Paint([](float x, float y) {
+                    const float d = RoundRectDistance(x, y, 4, 4, 88, 88, 20);
+                    return d < 0 ? std::clamp(1 + d / 8, 0.f, 1.f) * std::clamp((60 - y) / 56, 0.f, 1.f) * 0.25f : 0.f;
+                },
+                [](float, float) { return Hex(0x6E5234); });
+        ui.Add("slot", std::move(s), Even(30));
+    }
+    {
+        Image s(96, 96);
+        s.RoundRect(4, 4, 88, 88, 20, Hex(0xFFF4D2), Hex(0xF9E2A6));
+        s.RoundRectOutline(4, 4, 88, 88, 20, 4, Hex(0xE6A946));
+        ui.Add("slot_selected", std::move(s), Even(30));
+    }
+    ui.Add("row", Raised(96, 6, 18, Hex(0xFFFBF2), Hex(0xF4E7CC), Hex(0xD9C196), 1.5f, 0.18f, 0), Even(28));
+
+    // Notices and tips: dark ink bubbles that sit over anything.
+    ui.Add("bubble", Raised(96, 8, 30, Hex(0x4A3A2A, 0.9f), Hex(0x3A2E22, 0.92f), Hex(0xF5CF73, 0.35f), 1.5f, 0.3f, 0), Even(40));
+    ui.Add("tag", Raised(64, 4, 14, gold.light, gold.mid, gold.deep, 1.5f, 0.2f, 0.3f), Even(20));
+
+    // The modal background: plain ink at a fixed dimness, stretched over the screen.
+    {
+        Image d(16, 16);
+        d.Paint([](float, float) { return 1.f; }, [](float, float) { return Hex(0x1E1812, 0.62f); });
+        ui.Add("dim", std::move(d), Even(4));
+    }
+    // A plain white piece for tinted rectangles and lines.
+    {
+        Image w(16, 16);
+        w.Paint([](float, float) { return 1.f; }, [](float, float) { return Hex(0xFFFFFF); });
+        ui.Add("white", std::move(w), Even(4));
+    }
+    // The tutorial frame: a warm gold glow around a clear centre, framing what to press.
+    {
+        Image f(128, 128);
+        Image ring(128, 128);
+        ring.RoundRectOutline(20, 20, 88, 88, 26, 7, Hex(0xFFD66E));
+        f.Draw(ring.Shadow(14, Hex(0xFFC24A, 0.95f)), 0, 0, 128, 128);
+        f.Draw(ring, 0, 0, 128, 128);
+        f.RoundRectOutline(22, 22, 84, 84, 24, 2, Hex(0xFFFBEA, 0.9f));
+        ui.Add("guide_frame", std::move(f), Even(52));
+    }
+    ui.Add("divider", [] {
+        Image l(64, 8);
+        l.Paint([](float x, float y) { return Coverage(std::fabs(y - 4) - 1.2f) * std::clamp(std::min(x, 64 - x) / 12, 0.f, 1.f); },
+                [](float, float) { return Hex(0xC9A774, 0.8f); });
+        return l;
+    }(), {16, 0, 16, 0});
+    {
+        // A lock veil over a chest that is not yet open to the player.
+        Image v(96, 96);
+        v.RoundRect(4, 4, 88, 88, 20, Hex(0x3A2E22, 0.5f), Hex(0x3A2E22, 0.6f));
+        ui.Add("veil", std::move(v), Even(30));
+    }
+    ui.Write(files, 1024);
+}
+
+}  // namespace artgen

@@ -1,0 +1,225 @@
+#include "tools/artgen/Icons.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "tools/artgen/Maps.h"
+#include "tools/artgen/Tables.h"
+
+namespace artgen {
+namespace {
+
+// An id the table gained after these styles were written still gets an icon, and a warning.
+IconStyle StyleFor(const std::map<std::string, IconStyle>& styles, const std::string& table, const std::string& id) {
+    if (auto it = styles.find(id); it != styles.end()) return it->second;
+    std::fprintf(stderr, "artgen: no icon style for %s row '%s'; drawing a paw print\n", table.c_str(), id.c_str());
+    return {"🐾", Tone::Paper};
+}
+
+Tone RarityTone(int cost) {
+    if (cost >= 50000) return Tone::Gold;
+    if (cost >= 10000) return Tone::Rose;
+    if (cost >= 1000) return Tone::Jade;
+    return Tone::Paper;
+}
+
+const std::map<std::string, IconStyle>& ItemStyles() {
+    // Tones here are overridden by rarity; the glyph and its recolouring tell creatures apart.
+    static const std::map<std::string, IconStyle> s = {
+        {"crucian", {"🐟", Tone::Paper, -18, 0.55f, 0.95f}},
+        {"loach", {"🪱", Tone::Paper, 20, 0.6f, 0.85f}},
+        {"tadpole", {"🐸", Tone::Paper, 0, 0.5f, 0.55f, 0.62f, false, "💧"}},
+        {"river_snail", {"🐌", Tone::Paper, 0, 0.7f, 0.9f}},
+        {"sparrow", {"🐦", Tone::Paper, 190, 0.4f, 0.85f}},
+        {"carp", {"🐟", Tone::Paper, 150, 0.6f, 1.0f}},
+        {"catfish", {"🐟", Tone::Paper, 0, 0.15f, 0.7f}},
+        {"rice_eel", {"🐍", Tone::Paper, 35, 0.7f, 0.8f}},
+        {"river_shrimp", {"🦐", Tone::Paper, 0, 0.35f, 1.05f}},
+        {"crayfish", {"🦞", Tone::Paper}},
+        {"pigeon", {"🕊", Tone::Paper}},
+        {"koi", {"🎏", Tone::Paper}},
+        {"pond_turtle", {"🐢", Tone::Paper}},
+        {"bullfrog", {"🐸", Tone::Paper, 25, 0.8f, 0.8f}},
+        {"yellow_croaker", {"🐠", Tone::Paper}},
+        {"flounder", {"🐡", Tone::Paper, 0, 0.5f, 0.9f}},
+        {"swimming_crab", {"🦀", Tone::Paper, 190, 0.7f, 0.95f}},
+        {"mitten_crab", {"🦀", Tone::Paper, 30, 0.55f, 0.7f}},
+        {"hare", {"🐇", Tone::Paper}},
+        {"softshell", {"🐢", Tone::Paper, -40, 0.55f, 0.85f}},
+        {"grass_carp", {"🐟", Tone::Paper, 260, 0.55f, 0.9f}},
+        {"apple_snail", {"🐌", Tone::Paper, 300, 0.9f, 1.0f}},
+        {"sturgeon", {"🦈", Tone::Paper, 0, 0.5f, 0.85f}},
+        {"snapping_turtle", {"🐢", Tone::Paper, 0, 0.3f, 0.6f}},
+        {"hwamei", {"🐦", Tone::Paper, 190, 0.8f, 0.9f, 1, false, "🎵"}},
+        {"sea_turtle", {"🐢", Tone::Paper, 60, 0.9f, 1.0f}},
+        {"grouper", {"🐠", Tone::Paper, -38, 0.8f, 0.85f}},
+        {"golden_carp", {"🐟", Tone::Paper, 175, 1.0f, 1.15f, 1, false, "✨"}},
+    };
+    return s;
+}
+
+const std::map<std::string, IconStyle>& SpeciesStyles() {
+    static const std::map<std::string, IconStyle> s = {
+        {"carp", {"🐟", Tone::Jade, 150, 0.6f}},  {"catfish", {"🐟", Tone::Jade, 0, 0.15f, 0.7f}},
+        {"loach", {"🪱", Tone::Jade, 20, 0.6f, 0.85f}}, {"turtle", {"🐢", Tone::Jade}},
+        {"frog", {"🐸", Tone::Jade}},             {"crab", {"🦀", Tone::Sea}},
+        {"shrimp", {"🦐", Tone::Sea}},            {"bird", {"🐦", Tone::Paper}},
+        {"rabbit", {"🐇", Tone::Paper}},          {"snail", {"🐌", Tone::Jade}},
+        {"seafish", {"🐠", Tone::Sea}},           {"sturgeon", {"🦈", Tone::Sea, 0, 0.5f, 0.85f}},
+    };
+    return s;
+}
+
+// Each chest is a place where creatures are found, dearer with each title.
+const std::map<std::string, IconStyle>& ChestStyles() {
+    static const std::map<std::string, IconStyle> s = {
+        {"1", {"🧺", Tone::Paper, 0, 1, 1, 1, true}},   // street stall
+        {"3", {"🐟", Tone::Paper, 0, 1, 1, 0.85f, true, "⚖"}},  // fish market
+        {"5", {"🐾", Tone::Jade, 0, 1, 1, 1, true}},   // pet shop
+        {"7", {"⚓", Tone::Sea, 0, 1, 1, 1, true}},    // harbour
+        {"9", {"🌾", Tone::Jade, 0, 1, 1, 1, true}},   // farm
+        {"11", {"🏮", Tone::Rose, 0, 1, 1, 1, true}},  // temple fair
+        {"13", {"🐉", Tone::Gold, 0, 1, 1, 1, true}},  // the dragon gate: the rarest finds
+    };
+    return s;
+}
+
+const std::map<std::string, IconStyle>& BuffStyles() {
+    static const std::map<std::string, IconStyle> s = {
+        {"restless", {"🌀"}},      {"merit_blessing", {"🙏"}}, {"joy", {"😊"}},
+        {"great_merit", {"🌟"}},   {"carp_leap", {"🎏"}},      {"calm_sea", {"🌊"}},
+        {"snail_blight", {"🐌"}},  {"turtle_long", {"🐢"}},    {"tide", {"🌙"}},
+        {"paddy_bless", {"🌾"}},   {"paddy_storm", {"⛈"}},     {"temple_light", {"🕯"}},
+        {"river_clear", {"💧"}},
+    };
+    return s;
+}
+
+int ToInt(const std::string& s) {
+    try {
+        return std::stoi(s);
+    } catch (...) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+void DrawGlyph(Image& into, const Image& glyph, float cx, float cy, float box, float opacity, bool shadow) {
+    const float k = box / std::max(glyph.width(), glyph.height());
+    const float w = glyph.width() * k, h = glyph.height() * k;
+    if (shadow) {
+        // A little room around the glyph so its blurred shadow is not clipped.
+        const int pad = 8;
+        Image padded(glyph.width() + pad * 2, glyph.height() + pad * 2);
+        padded.Draw(glyph, pad, pad, glyph.width(), glyph.height());
+        const Image s = padded.Shadow(6, colour::kShadow);
+        into.Draw(s, cx - w / 2 - pad * k, cy - h / 2 - pad * k + box * 0.04f, padded.width() * k, padded.height() * k, opacity * 0.8f);
+    }
+    into.Draw(glyph, cx - w / 2, cy - h / 2, w, h, opacity);
+}
+
+Image RenderIcon(const EmojiFont& font, const IconStyle& st, int size) {
+    Image img(size, size);
+    const float c = size * 0.5f;
+    if (st.tone != Tone::None) {
+        const ToneColours t = ColoursOf(st.tone);
+        Image base(size, size);
+        const float r = size * 0.43f;
+        if (st.square) base.RoundRect(c - r, c - r, 2 * r, 2 * r, size * 0.18f, t.light, t.mid);
+        else base.Circle(c, c, r, t.light, t.mid);
+        img.Draw(base.Shadow(size * 0.06f, colour::kShadow), 0, size * 0.025f, size, size);
+        img.Draw(base, 0, 0, size, size);
+        // A thin rim in the deep tone, and a paper-white highlight along the top.
+        Rgba rim = t.deep;
+        rim.a = 0.55f;
+        if (st.square) img.RoundRectOutline(c - r, c - r, 2 * r, 2 * r, size * 0.18f, size * 0.022f, rim);
+        else
+            img.Paint([&](float x, float y) { return Coverage(std::fabs(std::hypot(x - c, y - c) - r + size * 0.011f) - size * 0.011f); },
+                      [&](float, float) { return rim; });
+        img.Paint([&](float x, float y) {
+                      const float d = std::hypot(x - c, y - (c - r * 0.55f));
+                      return Coverage(std::hypot(x - c, y - c) - r * 0.86f) * std::clamp(1.f - d / (r * 0.7f), 0.f, 1.f) * 0.35f;
+                  },
+                  [](float, float) { return Hex(0xFFFFFF); });
+    }
+    Image glyph = font.Render(st.glyph);
+    if (st.hue != 0 || st.saturation != 1 || st.value != 1) glyph.Recolour(st.hue, st.saturation, st.value);
+    const float box = size * (st.tone == Tone::None ? 0.9f : 0.6f) * st.glyphScale;
+    DrawGlyph(img, glyph, c, c, box);
+    if (!st.badge.empty()) {
+        const Image badge = font.Render(st.badge);
+        DrawGlyph(img, badge, size * 0.72f, size * 0.72f, size * 0.3f);
+    }
+    return img;
+}
+
+void BuildIconAtlases(const EmojiFont& font, const std::string& assetsDir, FileSet& files) {
+    constexpr int kIcon = 128;
+
+    Atlas items("Items");
+    for (const auto& row : ReadTable(assetsDir, "ItemCfg")) {
+        if (row.size() < 4) continue;
+        // The Icon column names the sprite: "Items/<name>".
+        const std::string& icon = row[3];
+        const auto slash = icon.find('/');
+        if (slash == std::string::npos || icon.substr(0, slash) != "Items") continue;
+        IconStyle st = StyleFor(ItemStyles(), "ItemCfg", row[0]);
+        st.tone = RarityTone(row.size() > 7 ? ToInt(row[7]) : 0);
+        items.Add(icon.substr(slash + 1), RenderIcon(font, st, kIcon));
+    }
+    items.Write(files, 1100);
+
+    Atlas species("Species");
+    for (const auto& row : ReadTable(assetsDir, "SpeciesCfg"))
+        if (!row.empty()) species.Add(row[0], RenderIcon(font, StyleFor(SpeciesStyles(), "SpeciesCfg", row[0]), kIcon));
+    species.Write(files, 1100);
+
+    Atlas chests("Chests");
+    for (const auto& row : ReadTable(assetsDir, "ChestCfg"))
+        if (!row.empty()) chests.Add(row[0], RenderIcon(font, StyleFor(ChestStyles(), "ChestCfg", row[0]), 160));
+    chests.Write(files, 1200);
+
+    Atlas buffs("Buffs");
+    for (const auto& row : ReadTable(assetsDir, "BuffCfg")) {
+        if (row.empty()) continue;
+        IconStyle st = StyleFor(BuffStyles(), "BuffCfg", row[0]);
+        // A harmful buff reads as such at a glance; a blessing of a place or creature as jade.
+        const float value = row.size() > 7 ? static_cast<float>(std::atof(row[7].c_str())) : 0.f;
+        const int type = row.size() > 4 ? ToInt(row[4]) : 0;
+        st.tone = value < 0 ? Tone::Rose : type == 0 ? Tone::Gold : Tone::Jade;
+        buffs.Add(row[0], RenderIcon(font, st, 96));
+    }
+    buffs.Write(files, 1100);
+
+    Atlas common("Common");
+    const std::vector<std::pair<std::string, IconStyle>> commons = {
+        {"power", {"⚡", Tone::None}},
+        {"merit", {"🪷", Tone::None}},
+        {"pray", {"🙏", Tone::None}},
+        {"lock", {"🔒", Tone::None}},
+        {"hand", {"👆", Tone::None}},
+        {"star", {"⭐", Tone::None}},
+        {"clock", {"⏳", Tone::None}},
+        {"close", {"✖", Tone::Paper, 0, 0.35f, 0.75f, 0.7f}},
+        {"bag", {"🎒", Tone::Paper}},
+        {"chest", {"🎁", Tone::Gold}},
+        {"map", {"🗺", Tone::Jade}},
+        {"ad", {"📺", Tone::Gold}},
+        {"ad_power", {"⚡", Tone::Gold, 0, 1, 1, 1, false, "📺"}},
+        {"ad_merit", {"🪷", Tone::Jade, 0, 1, 1, 1, false, "📺"}},
+        {"settings", {"⚙", Tone::Paper}},
+        {"sound", {"🔊", Tone::Paper}},
+        {"music", {"🎵", Tone::Paper}},
+        {"cloud", {"☁", Tone::Sea}},
+        {"rank", {"🏆", Tone::Gold}},
+        {"info", {"📜", Tone::Paper}},
+    };
+    for (const auto& [name, st] : commons) common.Add(name, RenderIcon(font, st, kIcon));
+    common.Write(files, 1100);
+
+    BuildMapAtlas(font, assetsDir, files);
+}
+
+}  // namespace artgen
