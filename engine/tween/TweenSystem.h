@@ -18,10 +18,12 @@ enum class TweenProperty : uintptr_t { None = 0, Position, Scale, Alpha, Color, 
 // time. A tween lives until it completes, is killed, or its target is destroyed; the last
 // ends it silently (no end value, no callback).
 //
-// A fade helper for a new component is one line over To or ToField, e.g.
-//   Tween DOFade(CanvasGroup* g, float a, float d) {
-//       return TweenSystem::To(g, [g] { return g->alpha(); }, [g](float v) { g->SetAlpha(v); }, a, d,
-//                              TweenProperty::Alpha); }
+// A helper for a new component is one line over ToField (a plain float member) or To (a
+// getter and setter pair), e.g.
+//   Tween DOFade(CanvasGroup* g, float a, float d) { return TweenSystem::ToField(g, &g->alpha, a, d); }
+//   Tween DOFade(AudioSource* s, float v, float d) {
+//       return TweenSystem::To(s, [s] { return s->volume(); }, [s](float x) { s->SetVolume(x); }, v, d,
+//                              TweenProperty::Volume); }
 class TweenSystem {
 public:
     // Hooks the system into the current engine. Every way of making a tween calls it, and it
@@ -29,7 +31,8 @@ public:
     static void Install();
 
     // Drives a float, a vector or a colour through a getter and a setter. The start value is
-    // read from the getter when the tween starts (after its delay).
+    // read from the getter when the tween starts (after its delay). Both are called only while
+    // target lives, so they may hold its raw pointer.
     static Tween To(Object* target, std::function<float()> getter, std::function<void(float)> setter, float end,
                     float duration, TweenProperty property = TweenProperty::None);
     static Tween To(Object* target, std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end,

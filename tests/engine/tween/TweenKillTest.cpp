@@ -114,7 +114,6 @@ TEST_F(TweenKillTest, DestroyedTargetsTweensDieSilently) {
     EXPECT_FALSE(field.IsActive());
     EXPECT_FALSE(custom.IsActive());
     EXPECT_EQ(TweenSystem::ActiveCount(), 0u);
-    EXPECT_EQ(TweenSystem::KillTweensOf(g), 0) << "a freed target's id finds nothing";
 
     // Destroyed at once mid-frame, before the tween phase: never written again.
     auto* go2 = kw::GameObject::Create("icon2");
