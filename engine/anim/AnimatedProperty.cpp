@@ -5,6 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 
 namespace kw {
 namespace {
@@ -50,6 +52,16 @@ bool AnimatedProperty::Apply(GameObject* target, const std::string& name, float 
         SetAxis(p, axis, value);
         t->SetLocalPosition(p);
         return true;
+    }
+    if (name == "alpha") {
+        if (auto* group = target->GetComponent<CanvasGroup>()) {
+            group->alpha = value;
+            return true;
+        }
+        if (auto* graphic = target->GetComponent<Graphic>()) {
+            graphic->color.a = value;
+            return true;
+        }
     }
     auto it = Extra().find(name);
     if (it == Extra().end()) return false;

@@ -1,5 +1,6 @@
 #include "engine/anim/ParticleSystemRenderer.h"
 
+#include "engine/anim/ParticleGraphic.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -14,6 +15,10 @@ std::vector<ParticleSystemRenderer::Quad> ParticleSystemRenderer::CollectQuads()
     const float scale = t->lossyScale().x;
     for (const auto& p : system->particles()) out.push_back({t->TransformPoint(p.position), p.size * scale, p.color});
     return out;
+}
+
+void ParticleSystemRenderer::Awake() {
+    if (transform()->AsRect() && !GetComponent<ParticleGraphic>()) gameObject()->AddComponent<ParticleGraphic>();
 }
 
 }  // namespace kw

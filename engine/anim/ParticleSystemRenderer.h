@@ -8,7 +8,8 @@
 
 namespace kw {
 
-// Draws the particles of the ParticleSystem on its object as square sprites.
+// Draws the particles of the ParticleSystem on its object as square sprites: on a UI object
+// through a ParticleGraphic it adds beside itself, elsewhere as quads a drawing pass collects.
 class ParticleSystemRenderer : public Renderer {
 public:
     struct Quad {
@@ -21,6 +22,8 @@ public:
 
     // The live particles in world space, oldest first, ready for the drawing pass.
     std::vector<Quad> CollectQuads() const;
+
+    void Awake() override;
 };
 
 }  // namespace kw

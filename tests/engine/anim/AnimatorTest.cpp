@@ -11,6 +11,8 @@
 #include "engine/assets/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -339,6 +341,25 @@ TEST_F(AnimatorTest, FadeDrivesTheRegisteredAlphaBinding) {
     Frames(4, 0.05f);
     EXPECT_EQ(a->currentState(), "hidden");
     EXPECT_FLOAT_EQ(alphas[a->gameObject()], 0.f);
+}
+
+TEST_F(AnimatorTest, AlphaClipsFadeACanvasGroupBeforeAGraphic) {
+    auto fade = Shipped("Fade");
+    GameObject* window = GameObject::Create("Window", nullptr, kw::TransformKind::Rect);
+    auto* group = window->AddComponent<kw::CanvasGroup>();
+    auto* frame = window->AddComponent<kw::Graphic>();
+    GameObject* icon = GameObject::Create("Icon", nullptr, kw::TransformKind::Rect);
+    auto* image = icon->AddComponent<kw::Graphic>();
+    image->color = {0.2f, 0.4f, 0.6f, 1.f};
+    for (GameObject* go : {window, icon}) go->AddComponent<Animator>()->SetController(fade.get());
+
+    EXPECT_FLOAT_EQ(group->alpha, 0.f);
+    EXPECT_FLOAT_EQ(frame->color.a, 1.f) << "the group takes the fade, the graphic under it keeps its colour";
+    EXPECT_FLOAT_EQ(image->color.a, 0.f);
+    Frames(2, 0.05f);
+    EXPECT_NEAR(group->alpha, 0.4f, 1e-4);
+    EXPECT_NEAR(image->color.a, 0.4f, 1e-4);
+    EXPECT_FLOAT_EQ(image->color.r, 0.2f) << "only the alpha moves";
 }
 
 }  // namespace

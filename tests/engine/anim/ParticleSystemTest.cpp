@@ -3,6 +3,12 @@
 #include "engine/anim/ParticleSystemRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/anim/ParticleGraphic.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/UIRenderer.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -88,6 +94,34 @@ TEST_F(ParticleSystemTest, StopKeepsOrClearsTheFlyingParticlesAndLoopsRunOn) {
     ps->Play();
     ps->gameObject()->SetActive(false);
     EXPECT_EQ(ps->particleCount(), 0) << "a hidden effect leaves nothing behind";
+}
+
+TEST_F(ParticleSystemTest, OnACanvasParticlesAreDrawnButNeverHitByThePointer) {
+    kw::Screen::SetSize(1080, 1920);
+    GameObject* canvas = GameObject::Create("Canvas", nullptr, kw::TransformKind::Rect);
+    canvas->AddComponent<kw::Canvas>();
+    canvas->AddComponent<kw::CanvasScaler>();
+    GameObject* fx = GameObject::CreateDetached("Fx", kw::TransformKind::Rect);
+    auto* system = fx->AddComponent<ParticleSystem>();
+    system->playOnAwake = false;
+    system->startSize = 10;
+    fx->AddComponent<kw::ParticleSystemRenderer>();
+    fx->Activate(canvas->transform());
+    ASSERT_NE(fx->GetComponent<kw::ParticleGraphic>(), nullptr);
+
+    kw::DrawList list;
+    kw::UIRenderer::BuildDrawList(list);
+    EXPECT_TRUE(list.vertices.empty());
+    system->Emit(3);
+    kw::UIRenderer::BuildDrawList(list);
+    ASSERT_EQ(list.vertices.size(), 18u) << "two triangles per particle";
+    // A fresh particle sits on the object: the screen centre, 10 units wide.
+    EXPECT_NEAR(list.vertices[0].pos.x, 540 - 5, 1e-2);
+    EXPECT_NEAR(list.vertices[2].pos.x, 540 + 5, 1e-2);
+
+    std::vector<kw::GraphicHit> hits;
+    kw::UIRenderer::RaycastAll({540, 960}, hits);
+    EXPECT_TRUE(hits.empty());
 }
 
 }  // namespace
