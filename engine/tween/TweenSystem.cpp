@@ -88,6 +88,13 @@ Tween TweenSystem::ToField(Object* target, float* field, float end, float durati
     return Make({target, TweenPool::Kind::Field, field, reinterpret_cast<uintptr_t>(field), duration, {end, 0, 0, 0}});
 }
 
+Tween TweenSystem::DelayedCall(Object* host, float seconds, std::function<void()> callback) {
+    if (!CheckTarget(host, "DelayedCall")) return {};
+    Tween t = Make({host, TweenPool::Kind::CustomFloat, nullptr, 0, seconds, {}});
+    t.OnComplete(std::move(callback));
+    return t;
+}
+
 Tween TweenSystem::ToLocalPosition(Transform* target, Vec3 end, float duration) {
     if (!CheckTarget(target, "ToLocalPosition")) return {};
     return Make({target, TweenPool::Kind::LocalPosition, target, static_cast<uintptr_t>(TweenProperty::Position),

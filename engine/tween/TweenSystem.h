@@ -42,6 +42,9 @@ public:
     // The fast path: a float that lives inside target (so it dies with it). No call per frame.
     static Tween ToField(Object* target, float* field, float end, float duration);
 
+    // Runs callback after seconds, unless host is destroyed first; a spacer inside a Then chain.
+    static Tween DelayedCall(Object* host, float seconds, std::function<void()> callback);
+
     static Tween ToLocalPosition(Transform* target, Vec3 end, float duration);
     static Tween ToPosition(Transform* target, Vec3 end, float duration);
     static Tween ToLocalScale(Transform* target, Vec3 end, float duration);

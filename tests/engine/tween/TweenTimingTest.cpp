@@ -150,6 +150,27 @@ TEST_F(TweenTimingTest, ThenHandsTheLeftoverToTheNextStep) {
     EXPECT_NEAR(h->value, 2.3f, 1e-3f) << "0.06 s into the third step";
 }
 
+TEST_F(TweenTimingTest, DelayedCallKeepsTimeInsideAChain) {
+    auto* g = MakeGauge();
+    bool called = false, done = false;
+    TweenSystem::DelayedCall(g, 0.15f, [&] { called = true; }).Then([&] {
+        return TweenSystem::ToField(g, &g->value, 1.f, 0.5f).OnComplete([&] { done = true; });
+    });
+    Frames(1, 0.1f);
+    EXPECT_FALSE(called);
+    Frames(1, 0.1f);
+    EXPECT_TRUE(called);
+    EXPECT_NEAR(g->value, 0.1f, 1e-4f);
+    EXPECT_EQ(FramesUntil(done, 0.1f), 5) << "0.65 s in all, so frame 7";
+
+    auto* host = MakeGauge();
+    bool dropped = true;
+    TweenSystem::DelayedCall(host, 0.1f, [&] { dropped = false; });
+    kw::GameObject::DestroyImmediate(host->gameObject());
+    Frames(3, 0.1f);
+    EXPECT_TRUE(dropped) << "a call whose host is gone never runs";
+}
+
 TEST_F(TweenTimingTest, TransformMovesAndScales) {
     auto* parent = kw::GameObject::Create("parent")->transform();
     parent->SetLocalPosition({100, 0, 0});
