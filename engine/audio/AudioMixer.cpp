@@ -14,9 +14,10 @@
 
 namespace kw {
 namespace {
+// Never destroyed at exit: sources torn down by other statics may still stop their voices.
 std::unique_ptr<AudioMixer>& Current() {
-    static std::unique_ptr<AudioMixer> mixer;
-    return mixer;
+    static auto* mixer = new std::unique_ptr<AudioMixer>();
+    return *mixer;
 }
 bool g_forceDummy = false;
 // Shared by every mixer, so a voice id kept across a mixer change never names a new voice.

@@ -75,6 +75,7 @@ void AudioSource::UnPause() {
 void AudioSource::Stop() { StopAll(); }
 
 void AudioSource::StopAll() {
+    if (!m_voice && m_shots.empty()) return;
     auto& mixer = AudioMixer::Instance();
     if (m_voice) mixer.Stop(m_voice);
     m_voice = 0;
@@ -83,7 +84,12 @@ void AudioSource::StopAll() {
 }
 
 void AudioSource::PlayOneShot(AudioClip* shot, float volumeScale) {
-    if (!shot || !isActiveAndEnabled()) return;
+    if (!shot) return;
+    if (!isActiveAndEnabled()) {
+        Log::Warning("AudioSource on ", gameObject() ? gameObject()->name() : std::string("?"),
+                     ": cannot play a one-shot while disabled or inactive");
+        return;
+    }
     const float scale = std::max(0.f, volumeScale);
     DropFinishedShots();
     if (auto voice = AudioMixer::Instance().Play(*shot, Effective(scale), false)) m_shots.push_back({voice, scale});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/AnimatedProperty.h"
+#include "engine/anim/StateCallbacks.h"
 #include "engine/anim/StateMachineBehaviour.h"
 #include "engine/assets/AnimatorController.h"
 #include "engine/core/GameObject.h"
@@ -341,6 +342,22 @@ TEST_F(AnimatorTest, FadeDrivesTheRegisteredAlphaBinding) {
     Frames(4, 0.05f);
     EXPECT_EQ(a->currentState(), "hidden");
     EXPECT_FLOAT_EQ(alphas[a->gameObject()], 0.f);
+}
+
+TEST_F(AnimatorTest, AWindowHearsWhenItsClosingFadeStartsAndEnds) {
+    auto fade = Shipped("Fade");
+    Animator* a = Make(fade.get(), "Window");
+    std::vector<std::string> heard;
+    a->AddBehaviour<kw::StateCallbacks>(
+        "out", [&](Animator&, const AnimatorStateInfo& i) { heard.push_back("start " + std::to_string(i.length)); },
+        [&](Animator&, const AnimatorStateInfo& i) { heard.push_back(i.normalizedTime >= 1 ? "end" : "cut short"); });
+    Frames(10, 0.05f);
+    a->SetTrigger("Close");
+    Frames(1, 0.05f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"start 0.250000"}));
+    Frames(5, 0.05f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"start 0.250000", "end"}));
+    EXPECT_EQ(a->currentState(), "hidden");
 }
 
 TEST_F(AnimatorTest, AlphaClipsFadeACanvasGroupBeforeAGraphic) {
