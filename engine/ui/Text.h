@@ -22,8 +22,6 @@ public:
     float lineSpacing = 1.f;
     bool supportRichText = true;
 
-    Text() { raycastTarget = false; }
-
     void SetText(std::string value) { text = std::move(value); }
 
     // The style the backend sees.
