@@ -125,7 +125,8 @@ void RegisterUiTypes(Registry& r) {
         .Field("material", &Graphic::materialAsset);
     r.Component<Image>("Image", Base<Graphic>{})
         .Field("sprite", &Image::spriteAsset)
-        .Field("type", &Image::type)
+        // A component's "type" key names the component in documents: the image's type is imageType.
+        .Field("imageType", &Image::type)
         .Field("preserveAspect", &Image::preserveAspect)
         .Field("fillCenter", &Image::fillCenter)
         .Field("fillMethod", &Image::fillMethod)
