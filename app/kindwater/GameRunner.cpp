@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/assets/AssetFactory.h"
 #include "engine/backend/Backend.h"
 #include "engine/backend/null/NullBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -65,6 +66,9 @@ int RunGame(const GameOptions& o) {
     GameSetupOptions setup;
     setup.loadFromBundles = o.bundles;
     if (!SetUpGame(setup)) return 1;
+    // Scenes without the game's root (the gallery) still resolve their sprites and fonts; the
+    // resource manager puts its own resolver in place once it is made.
+    kw::AssetFactory::InstallDefaultResolver();
 
     std::unique_ptr<kw::Backend> backend = MakeBackend(headless);
     backend->SetDrawListSource(&kw::UIRenderer::BuildDrawList);

@@ -30,8 +30,8 @@ void Backend::PumpEvents() {
 void Backend::DrawFrame() {
     m_drewSinceLastPump = true;
     m_lastFrameSeen = Time::frameCount();
-    m_drawList.Clear();
     if (m_source) m_source(m_drawList);
+    else m_drawList.Clear();
     std::string path;
     path.swap(m_screenshotPath);
     const bool ok = Render(m_drawList, path);

@@ -18,6 +18,7 @@ public:
     // request into Application::Quit. Also puts the draw hook back after an Engine::Reset.
     virtual void PumpEvents();
 
+    // The source fills the list from scratch each frame; it may keep the list's storage.
     void SetDrawListSource(DrawListSource source) { m_source = std::move(source); }
     // Saves the frame drawn by the next draw phase as a PNG.
     void RequestScreenshot(std::string path) { m_screenshotPath = std::move(path); }

@@ -16,12 +16,13 @@ TEST_F(NullBackendTest, BuildsTheDrawListEveryFrameAndRefusesScreenshots) {
     int built = 0;
     backend.SetDrawListSource([&](kw::DrawList& list) {
         ++built;
+        list.Clear();
         list.cmds.emplace_back();
     });
     backend.PumpEvents();
     Frames(3);
     EXPECT_EQ(built, 3);
-    EXPECT_EQ(backend.lastDrawList().cmds.size(), 1u);  // cleared between frames
+    EXPECT_EQ(backend.lastDrawList().cmds.size(), 1u);
 
     backend.RequestScreenshot(dataDir() + "/x.png");
     Frames(1);
