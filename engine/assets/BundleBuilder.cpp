@@ -84,10 +84,13 @@ std::vector<BundleBuilder::AssetEntry> BundleBuilder::Scan(const std::string& so
     std::map<std::string, std::vector<std::string>> filesByPath;  // asset path → candidate files
     std::set<std::string> companions;
     std::error_code ec;
+    // Relative by name, not by resolved path: a linked folder (the build's data/assets links the
+    // source folders) keeps its own name in the asset paths.
+    const fs::path root = fs::path(sourceDir).lexically_normal();
     for (auto it = fs::recursive_directory_iterator(sourceDir, fs::directory_options::follow_directory_symlink, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
-        const std::string rel = fs::relative(it->path(), sourceDir, ec).generic_string();
+        const std::string rel = it->path().lexically_normal().lexically_relative(root).generic_string();
         const std::string base = it->path().filename().string();
         if (base.empty() || base[0] == '.') continue;
         const auto kind = AssetFormats::KindOf(base);

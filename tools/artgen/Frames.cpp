@@ -58,7 +58,7 @@ void BuildUiAtlas(FileSet& files) {
         Image track(64, 40);
         track.RoundRect(2, 4, 60, 32, 16, Hex(0x3A2E22, 0.55f), Hex(0x5E4D3C, 0.45f));
         track.RoundRectOutline(2, 4, 60, 32, 16, 1.5f, Hex(0xFFF9EC, 0.5f));
-        ui.Add("bar_track", std::move(track), {20, 20, 20, 20});
+        ui.Add("bar_track", std::move(track), {20, 18, 20, 18});
     }
     auto fill = [](const Rgba& top, const Rgba& bottom) {
         Image f(64, 40);
@@ -67,9 +67,9 @@ void BuildUiAtlas(FileSet& files) {
                 [](float, float) { return Hex(0xFFFFFF); });
         return f;
     };
-    ui.Add("bar_fill_gold", fill(gold.light, Hex(0xE0A23A)), {20, 20, 20, 20});
-    ui.Add("bar_fill_jade", fill(Hex(0xB7E3C9), Hex(0x4F9A7C)), {20, 20, 20, 20});
-    ui.Add("bar_fill_rose", fill(rose.light, Hex(0xB9665A)), {20, 20, 20, 20});
+    ui.Add("bar_fill_gold", fill(gold.light, Hex(0xE0A23A)), {20, 18, 20, 18});
+    ui.Add("bar_fill_jade", fill(Hex(0xB7E3C9), Hex(0x4F9A7C)), {20, 18, 20, 18});
+    ui.Add("bar_fill_rose", fill(rose.light, Hex(0xB9665A)), {20, 18, 20, 18});
 
     // Slots: bag cells and list rows, lightly sunken into the panel.
     {

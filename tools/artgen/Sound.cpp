@@ -32,7 +32,7 @@ void Mode(std::vector<float>& out, int rate, float start, float freq, float amp,
     for (size_t i = s0; i < out.size(); ++i) {
         const float t = static_cast<float>(i - s0) / rate;
         const float env = std::exp(-t / decay) * std::min(1.f, t * rate / 24.f);
-        if (env < 1e-5f) break;
+        if (t > 0.01f && env < 1e-5f) break;
         out[i] += amp * env * std::sin(kTau * freq * t);
     }
 }

@@ -72,6 +72,19 @@ TEST_F(BundleBuilderTest, RebuildRemovesStaleBundlesAndReportsClashes) {
     EXPECT_FALSE(kw::BundleBuilder::Build(options).ok);
 }
 
+// The build's data/assets links the source folders: a linked folder's assets keep the link's
+// name in their paths, not the path the link resolves to.
+TEST_F(BundleBuilderTest, LinkedFoldersKeepTheirNames) {
+    const std::string elsewhere = kwtest::MakeTempDir("elsewhere");
+    const std::string src = kwtest::MakeTempDir("linked");
+    const std::string out = kwtest::MakeTempDir("out");
+    std::ofstream(elsewhere + "/Table.txt") << "1|a";
+    fs::create_directory_symlink(elsewhere, src + "/Config");
+    auto report = kw::BundleBuilder::Build({src + "/", out, kwtest::SimpleBundleName});
+    ASSERT_TRUE(report.ok);
+    EXPECT_EQ(report.bundles, (std::vector<std::string>{"config.table.ab", "AssetBundles"}));
+}
+
 // The game's sounds "UI/getItem" and "UI/getitem" are two assets whose bundle names differ only in
 // case: they share one bundle and each loads under its own name.
 TEST_F(BundleBuilderTest, PathsDifferingInCaseShareABundle) {
