@@ -57,6 +57,8 @@ EventSystem* EventSystem::current() {
 }
 
 void EventSystem::MakeCurrent() {
+    // Presses made while no UI listened (a scene change) were aimed at nothing on screen now.
+    if (!current()) PointerInput::Clear();
     RemoveFromStack(this);
     Stack().emplace_back(this);
 }

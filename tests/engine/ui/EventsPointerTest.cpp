@@ -216,7 +216,8 @@ TEST_F(PointerEventsTest, TheCurrentEventSystemTakesQueuedInputInTheInputPhase) 
     Frames(1);
     EXPECT_EQ(clicks->clicks, 1);
 
-    // Gone with its object: the queue waits for the next event system, and nothing breaks.
+    // Gone with its object: nothing takes the input meanwhile, and the next event system
+    // drops what was queued while none listened.
     kw::GameObject::DestroyImmediate(canvasGo->GetComponent<kw::EventSystem>());
     EXPECT_EQ(kw::EventSystem::current(), nullptr);
     kw::PointerInput::Queue({-1, kw::PointerSample::Phase::Down, At({0, 0}), {}});
@@ -228,6 +229,10 @@ TEST_F(PointerEventsTest, TheCurrentEventSystemTakesQueuedInputInTheInputPhase) 
     kw::EventSystem loose;
     loose.MakeCurrent();
     loose.InstallHook();
+    Frames(1);
+    EXPECT_EQ(clicks->clicks, 1);
+    kw::PointerInput::Queue({-1, kw::PointerSample::Phase::Down, At({0, 0}), {}});
+    kw::PointerInput::Queue({-1, kw::PointerSample::Phase::Up, At({0, 0}), {}});
     Frames(1);
     EXPECT_EQ(clicks->clicks, 2);
     kw::Engine::Reset();
