@@ -8,6 +8,7 @@
 #include "src/platform/analytics/AnalysisHolder.h"
 #include "src/platform/login/LoginHolder.h"
 #include "src/scene/InputManager.h"
+#include "src/ui/framework/BaseSlot.h"
 #include "src/ui/framework/CommonGroup.h"
 
 namespace kindwater {
@@ -36,6 +37,7 @@ void RegisterGameTypes(kw::Registry& r) {
         .Field("Node", &CommonGroup::Node)
         .Field("ObjList", &CommonGroup::ObjList)
         .Field("CacheList", &CommonGroup::CacheList);
+    r.Component<BaseSlot>("BaseSlot").Field("Value", &BaseSlot::Value).Field("Btn", &BaseSlot::Btn);
     r.Component<InputManager>("InputManager").Field("Direction", &InputManager::Direction);
 }
 

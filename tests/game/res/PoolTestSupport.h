@@ -6,6 +6,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/data/Registry.h"
+#include "engine/ui/UiControlTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "src/GameTypes.h"
 #include "src/res/IPoolable.h"
 #include "src/res/ResourceManager.h"
@@ -31,6 +33,8 @@ protected:
         kw::AssetSystem::Reset();
         RM::ResetInstance();
         m_oldDataPath = kw::Application::dataPath();
+        kw::RegisterUiTypes(kw::Registry::Instance());
+        kw::RegisterUiControlTypes(kw::Registry::Instance());
         kindwater::RegisterGameTypes(kw::Registry::Instance());
         kw::Registry::Instance().Component<PoolProbe>("PoolProbe");
         kw::Application::SetDataPath(std::string(KINDWATER_FIXTURES_DIR) + "/framework");
