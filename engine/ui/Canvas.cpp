@@ -17,7 +17,11 @@ std::vector<Canvas*>& Canvases() {
 
 const std::vector<Canvas*>& Canvas::All() { return Canvases(); }
 
-void Canvas::OnEnable() { Canvases().push_back(this); }
+void Canvas::OnEnable() {
+    Canvases().push_back(this);
+    // Sized at once, so code that runs before the first drawn frame reads real rects.
+    if (isRootCanvas()) FitToScreen();
+}
 
 void Canvas::OnDisable() {
     auto& v = Canvases();
@@ -64,6 +68,8 @@ void Canvas::FitToScreen() {
     if (renderMode == RenderMode::WorldSpace) return;
     Rect px{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     if (cam) px = cam->pixelRect();
+    // No screen yet (a backend sets it): keep the last size rather than collapse every rect.
+    if (px.width <= 0 || px.height <= 0) return;
     rt->SetAnchorMin({0.5f, 0.5f});
     rt->SetAnchorMax({0.5f, 0.5f});
     rt->SetPivot({0.5f, 0.5f});
