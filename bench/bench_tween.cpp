@@ -115,6 +115,27 @@ void BM_Tween_GetterSetterBindings(benchmark::State& state) {
 }
 BENCHMARK(BM_Tween_GetterSetterBindings)->Unit(benchmark::kMillisecond);
 
+// A steady state: 64 000 running, about 1 000 of them ending each frame and starting again.
+struct Restart {
+    Bank* bank;
+    float* field;
+    void operator()() const;
+};
+void Restart::operator()() const { kw::TweenSystem::ToField(bank, field, 1.f - *field, 64 * kDt).OnComplete(*this); }
+
+void BM_Tween_FloatFieldsWithTurnover(benchmark::State& state) {
+    kw::Engine::Reset();
+    int i = 0;
+    for (Bank* b : MakeBanks(64000))
+        for (float& v : b->values)
+            kw::TweenSystem::ToField(b, &v, 1.f, (1 + i++ % 64) * kDt).OnComplete(Restart{b, &v});
+    kw::TweenSystem::Update(kDt, kDt);
+    for (auto _ : state) kw::TweenSystem::Update(kDt, kDt);
+    state.SetItemsProcessed(state.iterations() * 64000);
+    kw::Engine::Reset();
+}
+BENCHMARK(BM_Tween_FloatFieldsWithTurnover)->Unit(benchmark::kMillisecond);
+
 // Starting and finishing: a warm pool recycles its records instead of allocating.
 void BM_Tween_StartAndFinish1000(benchmark::State& state) {
     kw::Engine::Reset();

@@ -31,14 +31,8 @@ TweenPool& TweenPool::Get() {
 Tween TweenPool::Create(const Spec& spec) {
     const uint32_t targetId = spec.target->InstanceId();
     const uint32_t targetGen = spec.target->Generation();
-    if (spec.property != 0 && targetId < m_targetHead.size()) {
-        for (uint32_t s = m_targetHead[targetId]; s;) {
-            const Meta& m = m_meta[s - 1];
-            const uint32_t next = m.next;
-            if (m.targetGen == targetGen && m.property == spec.property) Release(s - 1);
-            s = next;
-        }
-    }
+    if (spec.property != 0)
+        if (const uint32_t older = m_byProperty.Find(targetId, targetGen, spec.property)) Release(older - 1);
 
     uint32_t slot;
     if (!m_free.empty()) {
@@ -69,6 +63,7 @@ Tween TweenPool::Create(const Spec& spec) {
     m_hot.push_back(h);
     m_cold[slot].to = spec.end;
     Link(slot, targetId);
+    if (spec.property != 0) m_byProperty.Insert(targetId, targetGen, spec.property, slot);
     ++m_live;
     return Tween(slot, m.generation);
 }
@@ -81,12 +76,9 @@ TweenPool::Hot* TweenPool::Find(Tween t) {
 
 const TweenPool::Hot* TweenPool::Find(Tween t) const { return const_cast<TweenPool*>(this)->Find(t); }
 
-std::function<float()>& TweenPool::FloatGetter(Tween t) { return m_cold[t.m_slot].getF; }
-std::function<void(float)>& TweenPool::FloatSetter(Tween t) { return m_cold[t.m_slot].setF; }
-std::function<Vec3()>& TweenPool::Vec3Getter(Tween t) { return m_cold[t.m_slot].get3; }
-std::function<void(Vec3)>& TweenPool::Vec3Setter(Tween t) { return m_cold[t.m_slot].set3; }
-std::function<Color()>& TweenPool::ColorGetter(Tween t) { return m_cold[t.m_slot].getC; }
-std::function<void(Color)>& TweenPool::ColorSetter(Tween t) { return m_cold[t.m_slot].setC; }
+void TweenPool::Bind(Tween t, Binding binding) {
+    if (Find(t)) m_cold[t.m_slot].binding = std::move(binding);
+}
 
 bool TweenPool::IsActive(Tween t) const { return Find(t) != nullptr; }
 
@@ -141,18 +133,21 @@ void TweenPool::Begin(size_t i) {
         case Kind::Position: c.from = AsVec4(static_cast<Transform*>(h.ptr)->position()); break;
         case Kind::LocalScale: c.from = AsVec4(static_cast<Transform*>(h.ptr)->localScale()); break;
         case Kind::CustomFloat: {
-            const float v = c.getF ? c.getF() : m_hot[i].to;
+            auto* b = std::get_if<FloatBinding>(&c.binding);
+            const float v = b && b->get ? b->get() : m_hot[i].to;
             m_hot[i].from = v;
             break;
         }
-        case Kind::CustomVec3:
-            if (c.get3) c.from = AsVec4(c.get3());
-            else c.from = c.to;
+        case Kind::CustomVec3: {
+            auto* b = std::get_if<Vec3Binding>(&c.binding);
+            c.from = b && b->get ? AsVec4(b->get()) : c.to;
             break;
-        case Kind::CustomColor:
-            if (c.getC) c.from = AsVec4(c.getC());
-            else c.from = c.to;
+        }
+        case Kind::CustomColor: {
+            auto* b = std::get_if<ColorBinding>(&c.binding);
+            c.from = b && b->get ? AsVec4(b->get()) : c.to;
             break;
+        }
     }
 }
 
@@ -171,13 +166,13 @@ void TweenPool::Apply(size_t i, float eased, bool atEnd) {
         case Kind::Position: static_cast<Transform*>(h.ptr)->SetPosition(AsVec3(v)); break;
         case Kind::LocalScale: static_cast<Transform*>(h.ptr)->SetLocalScale(AsVec3(v)); break;
         case Kind::CustomFloat:
-            if (c.setF) c.setF(f);
+            if (auto* b = std::get_if<FloatBinding>(&c.binding); b && b->set) b->set(f);
             break;
         case Kind::CustomVec3:
-            if (c.set3) c.set3(AsVec3(v));
+            if (auto* b = std::get_if<Vec3Binding>(&c.binding); b && b->set) b->set(AsVec3(v));
             break;
         case Kind::CustomColor:
-            if (c.setC) c.setC(AsColor(v));
+            if (auto* b = std::get_if<ColorBinding>(&c.binding); b && b->set) b->set(AsColor(v));
             break;
     }
 }
@@ -339,15 +334,20 @@ void TweenPool::Release(uint32_t slot) {
     m_hot[m.dense].flags |= Dead;
     ++m_holes;
     Unlink(slot);
+    if (m.property != 0) m_byProperty.Erase(m.targetId, m.targetGen, m.property, slot);
     m.live = false;
     if (++m.generation == 0) m.generation = 1;
     --m_live;
-    // Captured state is destroyed after the bookkeeping, in case a destructor re-enters.
-    Cold& c = m_cold[slot];
-    Cold dropped{c.from, c.to, std::move(c.onComplete), std::move(c.then), std::move(c.getF), std::move(c.setF),
-                 std::move(c.get3), std::move(c.set3), std::move(c.getC), std::move(c.setC)};
-    c = Cold{};
     m_free.push_back(slot);
+    Cold& c = m_cold[slot];
+    if (!c.onComplete && !c.then && c.binding.index() == 0) return;
+    // Captured state is destroyed after the bookkeeping, in case a destructor re-enters.
+    auto onComplete = std::move(c.onComplete);
+    auto then = std::move(c.then);
+    auto binding = std::move(c.binding);
+    c.onComplete = nullptr;
+    c.then = nullptr;
+    c.binding = std::monostate{};
 }
 
 void TweenPool::Link(uint32_t slot, uint32_t targetId) {
@@ -369,7 +369,9 @@ void TweenPool::Unlink(uint32_t slot) {
 }
 
 void TweenPool::Compact() {
-    if (!m_holes || m_updating) return;
+    // Dead records cost the walk little, so they are swept out only once they are a quarter
+    // of the array: a few tweens ending per frame must not move all the others every frame.
+    if (!m_holes || m_updating || m_holes * 4 < m_hot.size()) return;
     size_t w = 0;
     for (size_t r = 0; r < m_hot.size(); ++r) {
         if (m_hot[r].flags & Dead) continue;
@@ -379,6 +381,62 @@ void TweenPool::Compact() {
     }
     m_hot.resize(w);
     m_holes = 0;
+}
+
+size_t TweenPool::PropertyIndex::Home(uint32_t targetId, uint32_t targetGen, uintptr_t property) const {
+    // Field addresses differ only in a few low bits, so the key is mixed through fully.
+    uint64_t h = (static_cast<uint64_t>(targetId) << 32 | targetGen) ^ (static_cast<uint64_t>(property) * 0x9E3779B97F4A7C15ull);
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+    h ^= h >> 31;
+    return static_cast<size_t>(h) & (table.size() - 1);
+}
+
+size_t TweenPool::PropertyIndex::Probe(uint32_t targetId, uint32_t targetGen, uintptr_t property) const {
+    const size_t mask = table.size() - 1;
+    size_t i = Home(targetId, targetGen, property);
+    while (table[i].slot) {
+        const Entry& e = table[i];
+        if (e.targetId == targetId && e.targetGen == targetGen && e.property == property) return i;
+        i = (i + 1) & mask;
+    }
+    return i;
+}
+
+uint32_t TweenPool::PropertyIndex::Find(uint32_t targetId, uint32_t targetGen, uintptr_t property) const {
+    if (table.empty()) return 0;
+    return table[Probe(targetId, targetGen, property)].slot;
+}
+
+void TweenPool::PropertyIndex::Insert(uint32_t targetId, uint32_t targetGen, uintptr_t property, uint32_t slot) {
+    if ((count + 1) * 2 > table.size()) {
+        std::vector<Entry> old;
+        old.swap(table);
+        table.resize(std::max<size_t>(64, old.size() * 2));
+        for (const Entry& e : old)
+            if (e.slot) table[Probe(e.targetId, e.targetGen, e.property)] = e;
+    }
+    Entry& e = table[Probe(targetId, targetGen, property)];
+    if (!e.slot) ++count;
+    e = {targetId, targetGen, property, slot + 1};
+}
+
+void TweenPool::PropertyIndex::Erase(uint32_t targetId, uint32_t targetGen, uintptr_t property, uint32_t slot) {
+    if (table.empty()) return;
+    size_t hole = Probe(targetId, targetGen, property);
+    if (table[hole].slot != slot + 1) return;
+    table[hole].slot = 0;
+    --count;
+    // Shift later members of the probe run back, so no lookup stops early at the new hole.
+    const size_t mask = table.size() - 1;
+    for (size_t j = (hole + 1) & mask; table[j].slot; j = (j + 1) & mask) {
+        const size_t home = Home(table[j].targetId, table[j].targetGen, table[j].property);
+        const bool stays = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
+        if (stays) continue;
+        table[hole] = table[j];
+        table[j].slot = 0;
+        hole = j;
+    }
 }
 
 }  // namespace kw

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <variant>
 #include <deque>
 #include <vector>
 
@@ -34,12 +35,20 @@ public:
     static TweenPool& Get();
 
     Tween Create(const Spec& spec);
-    std::function<float()>& FloatGetter(Tween t);
-    std::function<void(float)>& FloatSetter(Tween t);
-    std::function<Vec3()>& Vec3Getter(Tween t);
-    std::function<void(Vec3)>& Vec3Setter(Tween t);
-    std::function<Color()>& ColorGetter(Tween t);
-    std::function<void(Color)>& ColorSetter(Tween t);
+    struct FloatBinding {
+        std::function<float()> get;
+        std::function<void(float)> set;
+    };
+    struct Vec3Binding {
+        std::function<Vec3()> get;
+        std::function<void(Vec3)> set;
+    };
+    struct ColorBinding {
+        std::function<Color()> get;
+        std::function<void(Color)> set;
+    };
+    using Binding = std::variant<std::monostate, FloatBinding, Vec3Binding, ColorBinding>;
+    void Bind(Tween t, Binding binding);
 
     bool IsActive(Tween t) const;
     void SetEase(Tween t, Ease ease);
@@ -85,12 +94,26 @@ private:
         Vec4 from, to;
         std::function<void()> onComplete;
         std::function<Tween()> then;
-        std::function<float()> getF;
-        std::function<void(float)> setF;
-        std::function<Vec3()> get3;
-        std::function<void(Vec3)> set3;
-        std::function<Color()> getC;
-        std::function<void(Color)> setC;
+        Binding binding;
+    };
+    // Which live tween animates a (target, property) pair, so a new tween finds the one it
+    // replaces at once. Open addressing with linear probing; slots stored + 1 (0: empty).
+    struct PropertyIndex {
+        struct Entry {
+            uint32_t targetId = 0, targetGen = 0;
+            uintptr_t property = 0;
+            uint32_t slot = 0;
+        };
+        std::vector<Entry> table;
+        size_t count = 0;
+
+        uint32_t Find(uint32_t targetId, uint32_t targetGen, uintptr_t property) const;
+        void Insert(uint32_t targetId, uint32_t targetGen, uintptr_t property, uint32_t slot);
+        void Erase(uint32_t targetId, uint32_t targetGen, uintptr_t property, uint32_t slot);
+
+    private:
+        size_t Home(uint32_t targetId, uint32_t targetGen, uintptr_t property) const;
+        size_t Probe(uint32_t targetId, uint32_t targetGen, uintptr_t property) const;
     };
     struct Finished {
         uint32_t slot, generation;
@@ -114,6 +137,7 @@ private:
     std::deque<Cold> m_cold;  // a deque: a running callback stays put while tweens are added
     std::vector<uint32_t> m_free;
     std::vector<uint32_t> m_targetHead;  // by object instance id: first tween slot + 1
+    PropertyIndex m_byProperty;
     std::vector<Finished> m_finished;
     size_t m_holes = 0;
     size_t m_live = 0;

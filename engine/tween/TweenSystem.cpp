@@ -54,8 +54,7 @@ Tween TweenSystem::To(Object* target, std::function<float()> getter, std::functi
     if (!CheckTarget(target, "To")) return {};
     const Tween t = Make({target, TweenPool::Kind::CustomFloat, nullptr, static_cast<uintptr_t>(property), duration,
                           {end, 0, 0, 0}});
-    TweenPool::Get().FloatGetter(t) = std::move(getter);
-    TweenPool::Get().FloatSetter(t) = std::move(setter);
+    TweenPool::Get().Bind(t, TweenPool::FloatBinding{std::move(getter), std::move(setter)});
     return t;
 }
 
@@ -64,8 +63,7 @@ Tween TweenSystem::To(Object* target, std::function<Vec3()> getter, std::functio
     if (!CheckTarget(target, "To")) return {};
     const Tween t = Make({target, TweenPool::Kind::CustomVec3, nullptr, static_cast<uintptr_t>(property), duration,
                           AsVec4(end)});
-    TweenPool::Get().Vec3Getter(t) = std::move(getter);
-    TweenPool::Get().Vec3Setter(t) = std::move(setter);
+    TweenPool::Get().Bind(t, TweenPool::Vec3Binding{std::move(getter), std::move(setter)});
     return t;
 }
 
@@ -74,8 +72,7 @@ Tween TweenSystem::To(Object* target, std::function<Color()> getter, std::functi
     if (!CheckTarget(target, "To")) return {};
     const Tween t = Make({target, TweenPool::Kind::CustomColor, nullptr, static_cast<uintptr_t>(property), duration,
                           AsVec4(end)});
-    TweenPool::Get().ColorGetter(t) = std::move(getter);
-    TweenPool::Get().ColorSetter(t) = std::move(setter);
+    TweenPool::Get().Bind(t, TweenPool::ColorBinding{std::move(getter), std::move(setter)});
     return t;
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -173,6 +176,39 @@ TEST_F(TweenKillTest, NewTweenOnTheSamePropertyReplacesTheOld) {
     EXPECT_TRUE(a2.IsActive());
     EXPECT_TRUE(n1.IsActive());
     EXPECT_TRUE(n2.IsActive());
+}
+
+// Random starts, kills and frames over many targets: at any time each property has at most
+// one tween, the one started last.
+TEST_F(TweenKillTest, ReplacementHoldsUnderChurn) {
+    struct Panel : kw::Component {
+        float f[4] = {};
+    };
+    std::vector<Panel*> panels;
+    for (int i = 0; i < 40; ++i) panels.push_back(kw::GameObject::Create("panel")->AddComponent<Panel>());
+    std::map<std::pair<int, int>, Tween> latest;
+    std::mt19937 rng(7);
+    for (int step = 0; step < 4000; ++step) {
+        const int p = static_cast<int>(rng() % panels.size()), k = static_cast<int>(rng() % 4);
+        const int op = static_cast<int>(rng() % 10);
+        if (op < 6) {
+            Tween& slot = latest[{p, k}];
+            const Tween older = slot;
+            slot = TweenSystem::ToField(panels[p], &panels[p]->f[k], 1.f, 0.05f * static_cast<float>(1 + rng() % 8));
+            ASSERT_FALSE(older.IsActive()) << "step " << step;
+        } else if (op == 6) {
+            latest[{p, k}].Kill(rng() % 2 == 0);
+        } else if (op == 7) {
+            TweenSystem::KillTweensOf(panels[p], rng() % 2 == 0);
+        } else {
+            Frames(1, 0.05f);
+        }
+        if (step % 100 == 0) {
+            size_t active = 0;
+            for (auto& [key, t] : latest) active += t.IsActive();
+            ASSERT_EQ(TweenSystem::ActiveCount(), active) << "step " << step;
+        }
+    }
 }
 
 TEST_F(TweenKillTest, StaleHandlesStayInertWhenStorageIsReused) {
