@@ -200,10 +200,18 @@ TEST_F(AudioSourceTest, UndecodableClipPlaysNothing) {
     EXPECT_EQ(source->oneShotCount(), 0);
 }
 
-TEST(AudioMixerTest, ForcedDummyIsChosenAndOggLengthComesFromItsLastPage) {
+TEST(AudioMixerTest, ForcedDummyOrTheDummyDriverIsSilentAndOggLengthComesFromItsLastPage) {
     AudioMixer::ForceDummy(true);
     EXPECT_FALSE(AudioMixer::Instance().isReal());
     AudioMixer::ForceDummy(false);
+
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_FALSE(AudioMixer::Instance().isReal()) << "headless runs ask for SDL's dummy driver";
+    AudioMixer::Shutdown();
+    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
 
     // An identification page (48 kHz mono) and a last page whose granule is 96 000 frames.
     std::string ogg = "OggS";
