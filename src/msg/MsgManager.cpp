@@ -14,6 +14,10 @@ MsgManager::HandlerList& MsgManager::Writable(const std::string& name) {
 }
 
 void MsgManager::AddObserver(const std::string& name, MsgHandler handler) {
+    if (!handler.Alive()) {
+        kw::Log::Error("AddObserver of \"", name, "\": the handler has no live object or method to call");
+        return;
+    }
     if (auto it = m_table.find(name); it != m_table.end() && it->second) {
         const HandlerList& list = *it->second;
         if (std::find(list.begin(), list.end(), handler) != list.end()) return;

@@ -127,7 +127,8 @@ TEST_F(MsgManagerTest, DestroyedComponentObserversAreSkipped) {
     Probe killer = Make("killer");
     killer.then = [&](MsgData&) { kw::GameObject::DestroyImmediate(second->gameObject()); };
 
-    bus().AddObserver("M", MsgHandler(first, &ComponentObserver::On));
+    const MsgHandler firstHandler(first, &ComponentObserver::On);
+    bus().AddObserver("M", firstHandler);
     bus().AddObserver("M", killer.H());
     bus().AddObserver("M", MsgHandler(second, &ComponentObserver::On));
     bus().AddObserver("M", MsgHandler(third, &ComponentObserver::On));
@@ -135,6 +136,12 @@ TEST_F(MsgManagerTest, DestroyedComponentObserversAreSkipped) {
 
     EXPECT_EQ(Send(), (Calls{"killer"}));  // neither the one gone before nor the one gone during
     EXPECT_EQ(third->seen, 1);
+
+    // A handler of a dead observer, or of nothing, is refused.
+    bus().RemoveObserver("M", firstHandler);
+    bus().AddObserver("M", firstHandler);
+    bus().AddObserver("M", MsgHandler());
+    EXPECT_EQ(log().Count(LogLevel::Error, "AddObserver of \"M\""), 2);
 
     // A new component registering later is not confused with the dead ones.
     auto* fresh = kw::GameObject::Create("fresh")->AddComponent<ComponentObserver>();
