@@ -1,6 +1,7 @@
 #include "engine/ui/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -25,21 +26,29 @@ float Camera::aspect() const {
 }
 
 float Camera::PixelsPerUnit() const {
-    return orthographicSize > 0 ? pixelRect().height / (2.f * orthographicSize) : 1.f;
+    const float h = pixelRect().height;
+    if (!orthographic) {
+        const float t = std::tan(fieldOfView * 3.14159265358979f / 360.f);
+        return t > 0 ? h / (2.f * t) : 1.f;
+    }
+    return orthographicSize > 0 ? h / (2.f * orthographicSize) : 1.f;
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     const Transform* t = transform();
     const Vec3 local = t->rotation().Inverse() * (world - t->position());
     const Rect r = pixelRect();
-    const float ppu = PixelsPerUnit();
+    float ppu = PixelsPerUnit();
+    // Points at or behind the eye have no sensible projection; keep them finite.
+    if (!orthographic) ppu /= std::max(local.z, 1e-4f);
     return {r.center().x + local.x * ppu, r.center().y + local.y * ppu, local.z};
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     const Transform* t = transform();
     const Rect r = pixelRect();
-    const float ppu = PixelsPerUnit();
+    float ppu = PixelsPerUnit();
+    if (!orthographic) ppu /= std::max(screen.z, 1e-4f);
     const Vec3 local{(screen.x - r.center().x) / ppu, (screen.y - r.center().y) / ppu, screen.z};
     return t->position() + t->rotation() * local;
 }

@@ -6,12 +6,13 @@
 
 namespace kw {
 
-// An orthographic view along +z of its transform. Screen pixels have their origin at the
-// bottom-left, as in the draw list.
+// A view along +z of its transform, orthographic (the UI) or perspective (the map). Screen
+// pixels have their origin at the bottom-left, as in the draw list.
 class Camera final : public UIBehaviour {
 public:
     bool orthographic = true;
     float orthographicSize = 5.f;  // half the view's height in world units
+    float fieldOfView = 60.f;      // vertical, in degrees, when perspective
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.f;
     Rect rect{0, 0, 1, 1};  // viewport, normalised to the screen
@@ -21,7 +22,7 @@ public:
     // The viewport in screen pixels.
     Rect pixelRect() const;
     float aspect() const;
-    // World units to pixels along both axes.
+    // World units to pixels along both axes (orthographic; at distance 1 when perspective).
     float PixelsPerUnit() const;
 
     // z of the result: the distance in front of the camera.

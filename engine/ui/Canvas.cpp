@@ -82,7 +82,8 @@ void Canvas::FitToScreen() {
     }
     // In front of the camera, scaled so that one canvas unit covers s pixels.
     const Transform* ct = cam->transform();
-    const float unit = s / cam->PixelsPerUnit();
+    const float ppu = cam->orthographic ? cam->PixelsPerUnit() : cam->PixelsPerUnit() / std::max(planeDistance, 1e-3f);
+    const float unit = s / ppu;
     rt->SetRotation(ct->rotation());
     rt->SetLocalScale({unit, unit, unit});
     rt->SetPosition(cam->ScreenToWorldPoint({px.x + px.width / 2, px.y + px.height / 2, planeDistance}));

@@ -95,6 +95,7 @@ void RegisterUiTypes(Registry& r) {
     r.Component<Camera>("Camera", Base<UIBehaviour>{})
         .Field("orthographic", &Camera::orthographic)
         .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("rect", &Camera::rect)

@@ -366,6 +366,32 @@ TEST_F(GraphicsCanvasTest, CameraCanvasConvertsThroughItsCamera) {
     EXPECT_EQ(hits[1].graphic, img);
 }
 
+TEST_F(GraphicsCanvasTest, PerspectiveCameraProjectsByDistance) {
+    auto* cam = kw::GameObject::Create("Camera")->AddComponent<kw::Camera>();
+    cam->orthographic = false;
+    cam->fieldOfView = 90;  // 480 pixels per unit at distance 1 on a 960-high screen
+    const kw::Vec3 near = cam->WorldToScreenPoint({1, 0, 2});
+    EXPECT_NEAR(near.x, 270 + 240, 1e-3f);
+    EXPECT_NEAR(near.z, 2, 1e-6f);
+    EXPECT_NEAR(cam->WorldToScreenPoint({1, 0, 4}).x, 270 + 120, 1e-3f);
+    const kw::Vec3 back = cam->ScreenToWorldPoint({510, 480, 2});
+    EXPECT_NEAR(back.x, 1, 1e-5f);
+    EXPECT_NEAR(back.y, 0, 1e-5f);
+    // A camera canvas in front of it still fills the screen.
+    kw::Canvas* canvas = MakeCanvas("Canvas");
+    canvas->renderMode = kw::RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = cam;
+    canvas->planeDistance = 10;
+    kw::Image* img = MakeImage("Img", canvas->transform());
+    img->rectTransform()->SetAnchorMin({0, 0});
+    img->rectTransform()->SetAnchorMax({1, 1});
+    img->rectTransform()->SetSizeDelta({0, 0});
+    kw::UIRenderer::BuildDrawList(list);
+    auto [lo, hi] = QuadCorners(list);
+    EXPECT_NEAR(lo.x, 0, 1e-2f);
+    EXPECT_NEAR(hi.y, 960, 1e-2f);
+}
+
 TEST_F(GraphicsCanvasTest, OverlayScreenToLocal) {
     kw::Canvas* canvas = MakeCanvas("Canvas");
     kw::Image* img = MakeImage("Img", canvas->transform());
