@@ -14,7 +14,7 @@ namespace kw {
 //                                           the image sits beside it and belongs to it
 //   .mat.json         Material              {"shader", "floats": {}, "colors": {"p": [r,g,b,a]},
 //                                           "textures": {"p": "asset/path"}}
-//   .controller.json  AnimatorController    {"default", "states": [{"name", ...}], "parameters": [...]}
+//   .controller.json  AnimatorController    {"default", "parameters", "clips", "states", "anyState"}: engine/anim/AnimatorGraph.h
 //   .json             TemplateAsset         an object tree read by engine/data
 //   .png              Texture               one sprite, named after the file, covering it
 //   .wav .ogg         AudioClip

@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -58,6 +59,21 @@ protected:
     }
     static float Scale(Animator* a) { return a->transform()->localScale().x; }
 };
+
+TEST_F(AnimatorTest, EveryShippedControllerReadsWithoutProblems) {
+    int seen = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(KINDWATER_ASSETS_DIR)) {
+        const std::string file = entry.path().string();
+        if (!file.ends_with(".controller.json")) continue;
+        ++seen;
+        std::ifstream in(file);
+        std::vector<std::string> problems;
+        const auto graph = kw::AnimatorGraph::FromJson(json::parse(in, nullptr, false), problems);
+        EXPECT_TRUE(problems.empty()) << file << ": " << (problems.empty() ? "" : problems.front());
+        EXPECT_GE(graph.defaultState(), 0) << file;
+    }
+    EXPECT_GE(seen, 2) << "Pulse and Fade ship with the game";
+}
 
 TEST_F(AnimatorTest, PulseScalesOneToOnePointFifteenAndBackOnTrigger) {
     auto pulse = Shipped("Pulse");
