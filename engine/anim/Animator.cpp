@@ -28,7 +28,18 @@ void Animator::SetController(AnimatorController* c) {
     if (IsAwake()) EnsureBuilt();
 }
 
-AnimatorController* Animator::runtimeController() const { return m_directSet ? m_direct.Get() : controller.Get(); }
+AnimatorController* Animator::runtimeController() const {
+    if (m_directSet) return m_direct.Get();
+    if (controller.empty() || controller.path() == m_missingPath) return nullptr;
+    AnimatorController* c = controller.Get();
+    if (!c) {
+        // Looked up once per path: the animator steps every frame.
+        m_missingPath = controller.path();
+        Log::Warning("Animator on ", gameObject() ? gameObject()->name() : std::string("?"), ": no controller at '",
+                     m_missingPath, "'; it stays still");
+    }
+    return c;
+}
 
 bool Animator::EnsureBuilt() {
     AnimatorController* c = runtimeController();

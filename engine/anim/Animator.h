@@ -96,6 +96,7 @@ private:
     std::vector<Param> m_params;
     std::vector<StateRuntime> m_states;
     mutable std::vector<std::string> m_warned;
+    mutable std::string m_missingPath;
     int m_current = -1;
     float m_time = 0;
 };

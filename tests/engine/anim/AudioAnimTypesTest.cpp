@@ -82,6 +82,15 @@ TEST_F(AudioAnimTypesTest, AnimatorLoadsItsControllerByPath) {
     animator->SetTrigger("active");
     Frames(1);
     EXPECT_EQ(animator->currentState(), "pulse");
+
+    auto lost = kw::Template::FromText(R"({"name": "Lost", "components": [{"type": "Animator", "controller": "Anim/Nowhere"}]})",
+                                       "lost.json");
+    ASSERT_NE(lost, nullptr);
+    auto* still = lost->Instantiate()->GetComponent<kw::Animator>();
+    Frames(10);
+    still->SetTrigger("active");
+    EXPECT_EQ(still->currentState(), "");
+    EXPECT_EQ(log().Count(kw::LogLevel::Warning, "no controller at 'Anim/Nowhere'"), 1) << "reported once, not every frame";
 }
 
 }  // namespace
