@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <variant>
-#include <deque>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -32,9 +32,7 @@ public:
         Vec4 end;
     };
 
-    static TweenPool& Get();
-
-    Tween Create(const Spec& spec);
+    // The getter and setter of a custom tween, typed by what it drives.
     struct FloatBinding {
         std::function<float()> get;
         std::function<void(float)> set;
@@ -48,6 +46,10 @@ public:
         std::function<void(Color)> set;
     };
     using Binding = std::variant<std::monostate, FloatBinding, Vec3Binding, ColorBinding>;
+
+    static TweenPool& Get();
+
+    Tween Create(const Spec& spec);
     void Bind(Tween t, Binding binding);
 
     bool IsActive(Tween t) const;

@@ -219,6 +219,30 @@ TEST_F(TweenTimingTest, GenericBindingsDriveFloatsVectorsAndColours) {
     EXPECT_EQ(tint, kw::Color::Clear());
 }
 
+// Tweens step after Update and before LateUpdate, so a tween started in Update moves in
+// that same frame and LateUpdate sees the frame's value.
+class Starter : public kw::Component {
+public:
+    float value = 0;
+    float seenInLateUpdate = -1;
+    void Update() override {
+        if (!started) TweenSystem::ToField(this, &value, 1.f, 1.f);
+        started = true;
+    }
+    void LateUpdate() override { seenInLateUpdate = value; }
+
+private:
+    bool started = false;
+};
+
+TEST_F(TweenTimingTest, StepsBetweenUpdateAndLateUpdate) {
+    auto* s = kw::GameObject::Create("starter")->AddComponent<Starter>();
+    Frames(1, 0.1f);
+    EXPECT_NEAR(s->seenInLateUpdate, 0.1f, 1e-4f);
+    Frames(1, 0.1f);
+    EXPECT_NEAR(s->seenInLateUpdate, 0.2f, 1e-4f);
+}
+
 TEST_F(TweenTimingTest, TweenStartedFromACallbackBeginsNextFrame) {
     auto* g = MakeGauge();
     auto* h = MakeGauge();
