@@ -1,41 +1,310 @@
 #include "engine/ui/Raycaster.h"
 
+#include <algorithm>
+#include <typeinfo>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/UIRenderer.h"
+#include "engine/ui/GraphicContext.h"
+#include "engine/ui/Mask.h"
 
 namespace kw {
 namespace {
-std::vector<GraphicHit>& Scratch() {
-    static std::vector<GraphicHit> hits;
-    return hits;
+
+// The raycast walks the same canvases, groups, masks and sorting as the drawing pass, but
+// tests the point as it goes instead of gathering every graphic, and lays the rects out top
+// down: a pointer moves every frame over screens of thousands of graphics.
+
+// UI components by their dynamic type, so the walk needs no cast per component.
+struct KindCache {
+    struct Entry {
+        const std::type_info* type;
+        bool isUi;
+        UiKind kind;
+    };
+    std::vector<Entry> entries;
+
+    const Entry& Of(Component* c) {
+        const std::type_info* t = &typeid(*c);
+        for (const Entry& e : entries)
+            if (e.type == t) return e;
+        auto* ui = dynamic_cast<UIBehaviour*>(c);
+        entries.push_back({t, ui != nullptr, ui ? ui->uiKind() : UiKind::Other});
+        return entries.back();
+    }
+};
+KindCache& Kinds() {
+    static KindCache k;
+    return k;
+}
+
+struct GroupState {
+    bool blocks = true;
+    bool clipped = false;
+    Rect clip;
+    Canvas* canvas = nullptr;
+};
+
+struct Batch {
+    Canvas* canvas;
+    Transform* node;
+    Affine2 toScreen;
+    GroupState state;
+    Vec2 parentSize;  // of node's parent, for laying node out
+    bool parentIsRect;
+    int layer;
+    int order;
+    int seq;
+    Camera* camera;
+    int graphics = 0;  // every graphic drawn in the batch, hit or not: drawing order counts them
+};
+
+struct Hit {
+    Graphic* graphic;
+    int batch;
+    int index;  // among the batch's graphics
+    Vec2 local;
+};
+
+struct Walker {
+    Vec2 screen;
+    std::vector<Batch> batches;
+    std::vector<Hit> hits;
+    KindCache& kinds = Kinds();
+
+    void Run(Transform* node, const Affine2& m, const GroupState* in, Vec2 size, bool batchRoot, int bi);
+};
+
+Affine2 LocalAffine(Transform* t, Vec2 pos) {
+    const Vec3 s = t->localScale();
+    const Quat q = t->localRotation();
+    if (q == Quat::Identity()) return {s.x, 0, 0, s.y, pos.x, pos.y};
+    const Vec3 ex = q * Vec3{s.x, 0, 0};
+    const Vec3 ey = q * Vec3{0, s.y, 0};
+    return {ex.x, ex.y, ey.x, ey.y, pos.x, pos.y};
+}
+
+// A rect child laid out in a parent of the given size: its size and its local position.
+void Layout(const RectTransform* rt, Vec2 parentSize, bool parentIsRect, Vec2& size, Vec2& pos) {
+    const Vec2 amin = rt->anchorMin(), amax = rt->anchorMax(), pivot = rt->pivot(), sd = rt->sizeDelta();
+    const Vec2 ps = parentIsRect ? parentSize : Vec2{};
+    size = {ps.x * (amax.x - amin.x) + sd.x, ps.y * (amax.y - amin.y) + sd.y};
+    const Vec2 ap = rt->anchoredPosition();
+    if (!parentIsRect) {
+        pos = ap;
+        return;
+    }
+    // The parent's rect starts at -pivot * size in its own space.
+    const RectTransform* parent = static_cast<const RectTransform*>(rt->parent());
+    const Vec2 pp = parent->pivot();
+    const Vec2 a{amin.x + (amax.x - amin.x) * pivot.x, amin.y + (amax.y - amin.y) * pivot.y};
+    pos = {-pp.x * ps.x + ps.x * a.x + ap.x, -pp.y * ps.y + ps.y * a.y + ap.y};
+}
+
+Rect ScreenBounds(const Affine2& m, const Rect& r) {
+    const Vec2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.height}), m.Apply({r.x + r.width, r.y + r.height}),
+                       m.Apply({r.x + r.width, r.y})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Vec2& v : p) {
+        x0 = std::min(x0, v.x);
+        x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y);
+        y1 = std::max(y1, v.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+Affine2 ScreenAffine(const Canvas* canvas, const Transform* t) {
+    constexpr float kStep = 1024.f;
+    const Vec2 o = canvas->WorldToScreen(t->TransformPoint({0, 0, 0}));
+    const Vec2 x = canvas->WorldToScreen(t->TransformPoint({kStep, 0, 0}));
+    const Vec2 y = canvas->WorldToScreen(t->TransformPoint({0, kStep, 0}));
+    return {(x.x - o.x) / kStep, (x.y - o.y) / kStep, (y.x - o.x) / kStep, (y.y - o.y) / kStep, o.x, o.y};
+}
+
+// The group state is shared down the tree and copied only where a group or a mask changes it.
+void Walker::Run(Transform* node, const Affine2& m, const GroupState* in, Vec2 size, bool batchRoot, int bi) {
+    GameObject* go = node->gameObject();
+    if (!go->activeSelf()) return;
+    GroupState own;
+    const GroupState* st = in;
+    auto edit = [&]() -> GroupState& {
+        if (st != &own) {
+            own = *in;
+            st = &own;
+        }
+        return own;
+    };
+
+    Graphic* graphics[4];
+    int graphicCount = 0;
+    bool clips = false;
+    const auto& comps = go->components();
+    for (size_t i = 1; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        const KindCache::Entry& k = kinds.Of(c);
+        if (!k.isUi || !c->enabled() || c->IsDestroying()) continue;
+        switch (k.kind) {
+            case UiKind::Canvas: {
+                auto* canvas = static_cast<Canvas*>(static_cast<UIBehaviour*>(c));
+                if (!batchRoot && canvas->overrideSorting) {
+                    const Batch& parent = batches[static_cast<size_t>(bi)];
+                    Transform* p = node->parent();
+                    const bool pr = p && p->IsRect();
+                    const Vec2 psize = pr ? static_cast<RectTransform*>(p)->size() : Vec2{};
+                    batches.push_back({canvas, node, m, *in, psize, pr, parent.layer, canvas->sortingOrder,
+                                       static_cast<int>(batches.size()), parent.camera});
+                    return;
+                }
+                if (st->canvas != canvas) edit().canvas = canvas;
+                break;
+            }
+            case UiKind::CanvasGroup: {
+                auto* g = static_cast<CanvasGroup*>(static_cast<UIBehaviour*>(c));
+                const bool blocks = g->ignoreParentGroups ? g->blocksRaycasts : st->blocks && g->blocksRaycasts;
+                if (blocks != st->blocks) edit().blocks = blocks;
+                break;
+            }
+            case UiKind::Graphic:
+                if (graphicCount < 4) graphics[graphicCount++] = static_cast<Graphic*>(static_cast<UIBehaviour*>(c));
+                break;
+            case UiKind::Mask:
+            case UiKind::RectMask: clips = true; break;
+            default: break;
+        }
+    }
+
+    const bool isRect = node->IsRect();
+    const Rect r = isRect ? Rect{-static_cast<RectTransform*>(node)->pivot().x * size.x,
+                                 -static_cast<RectTransform*>(node)->pivot().y * size.y, size.x, size.y}
+                          : Rect{};
+    if (graphicCount) {
+        Batch& b = batches[static_cast<size_t>(bi)];
+        Affine2 inv;
+        bool haveInv = false;
+        for (int i = 0; i < graphicCount; ++i) {
+            const int index = b.graphics++;
+            Graphic* g = graphics[i];
+            if (!g->raycastTarget || !st->blocks || !isRect) continue;
+            if (st->clipped && !st->clip.Contains(screen)) continue;
+            if (!haveInv) {
+                inv = m.Inverse();
+                haveInv = true;
+            }
+            const Vec2 local = inv.Apply(screen);
+            // The rect first: it turns away nearly every graphic without a virtual call.
+            if (!r.Contains(local) || !g->IsRaycastLocationValid(local)) continue;
+            hits.push_back({g, bi, index, local});
+        }
+    }
+
+    const auto& children = node->children();
+    if (children.empty()) return;
+    if (clips && isRect) {
+        const Rect bounds = ScreenBounds(m, r);
+        GroupState& e = edit();
+        e.clip = e.clipped ? Intersect(e.clip, bounds) : bounds;
+        e.clipped = true;
+    }
+    for (Transform* child : children) {
+        Vec2 childSize, pos;
+        if (child->IsRect()) {
+            Layout(static_cast<RectTransform*>(child), size, isRect, childSize, pos);
+        } else {
+            const Vec3 p = child->localPosition();
+            pos = {p.x, p.y};
+        }
+        Run(child, m * LocalAffine(child, pos), st, childSize, false, bi);
+    }
+}
+
+std::vector<Batch>& BatchScratch() {
+    static std::vector<Batch> b;
+    return b;
+}
+std::vector<Hit>& HitScratch() {
+    static std::vector<Hit> h;
+    return h;
 }
 }  // namespace
 
 void Raycaster::RaycastAll(Vec2 screen, std::vector<RaycastResult>& out) {
     out.clear();
-    // The scratch list is taken while in use: a nested raycast gets a list of its own.
-    std::vector<GraphicHit> hits;
-    hits.swap(Scratch());
-    UIRenderer::RaycastAll(screen, hits);
-    out.reserve(hits.size());
-    for (const GraphicHit& h : hits) {
-        if (!h.graphic) continue;
+    for (Canvas* c : Canvas::All())
+        if (c->isRootCanvas()) {
+            CanvasScaler* scaler = c->GetComponent<CanvasScaler>();
+            if (scaler && scaler->enabled()) scaler->Apply();
+            else c->FitToScreen();
+        }
+
+    Walker w;
+    w.screen = screen;
+    // Scratch storage is taken while in use, so a raycast from inside a raycast is safe.
+    w.batches.swap(BatchScratch());
+    w.hits.swap(HitScratch());
+    w.batches.clear();
+    w.hits.clear();
+    for (Canvas* c : Canvas::All()) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        Camera* cam = c->eventCamera();
+        Transform* t = c->transform();
+        w.batches.push_back({c, t, ScreenAffine(c, t), GroupState{}, Vec2{}, false, cam ? 0 : 1, c->sortingOrder,
+                             static_cast<int>(w.batches.size()), cam});
+    }
+    // Nested canvases that sort on their own join the list as they are met.
+    for (size_t i = 0; i < w.batches.size(); ++i) {
+        const Batch b = w.batches[i];
+        Vec2 size;
+        if (RectTransform* rt = b.node->AsRect()) size = rt->size();
+        w.Run(b.node, b.toScreen, &b.state, size, true, static_cast<int>(i));
+    }
+
+    std::vector<int> sorted(w.batches.size());
+    for (size_t i = 0; i < sorted.size(); ++i) sorted[i] = static_cast<int>(i);
+    std::sort(sorted.begin(), sorted.end(), [&](int a, int b) {
+        const Batch& x = w.batches[static_cast<size_t>(a)];
+        const Batch& y = w.batches[static_cast<size_t>(b)];
+        if (x.layer != y.layer) return x.layer < y.layer;
+        if (x.order != y.order) return x.order < y.order;
+        return x.seq < y.seq;
+    });
+    // Drawing order: the graphics of the batches before, then the place within the batch.
+    std::vector<int> start(w.batches.size());
+    int total = 0;
+    for (int bi : sorted) {
+        start[static_cast<size_t>(bi)] = total;
+        total += w.batches[static_cast<size_t>(bi)].graphics;
+    }
+    std::stable_sort(w.hits.begin(), w.hits.end(), [&](const Hit& a, const Hit& b) {
+        return start[static_cast<size_t>(a.batch)] + a.index > start[static_cast<size_t>(b.batch)] + b.index;
+    });
+
+    out.reserve(w.hits.size());
+    for (const Hit& h : w.hits) {
+        const Batch& b = w.batches[static_cast<size_t>(h.batch)];
         RaycastResult r;
         r.gameObject = Ref<GameObject>(h.graphic->gameObject());
         r.graphic = Ref<Graphic>(h.graphic);
         r.screenPosition = screen;
-        if (const RectTransform* rt = h.graphic->rectTransform())
-            r.worldPosition = rt->TransformPoint(Vec3{h.localPosition.x, h.localPosition.y, 0});
-        r.sortingOrder = h.sortingOrder;
-        r.depth = h.depth;
+        r.worldPosition = h.graphic->transform()->TransformPoint(Vec3{h.local.x, h.local.y, 0});
+        r.sortingOrder = b.order;
+        r.depth = start[static_cast<size_t>(h.batch)] + h.index;
         r.index = static_cast<int>(out.size());
         out.push_back(r);
     }
-    hits.clear();
-    hits.swap(Scratch());
+    w.batches.swap(BatchScratch());
+    w.hits.swap(HitScratch());
 }
 
 RaycastResult Raycaster::RaycastFirst(Vec2 screen) {
