@@ -28,26 +28,19 @@ Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
 
 RectTransform* Graphic::rectTransform() const { return transform()->AsRect(); }
 
-Material* Graphic::material() const {
-    if (!m_materialLooked) {
-        m_material = materialAsset.Get();
-        m_materialTint = TintOf(m_material.Get());
-        m_materialLooked = true;
-    }
-    return m_material.Get();
-}
+Material* Graphic::material() const { return materialAsset.Get(); }
 
-void Graphic::SetMaterial(Material* material) {
-    m_material = material;
-    m_materialTint = TintOf(material);
-    m_materialLooked = true;
-    materialAsset.SetPath(material ? material->path() : std::string());
-}
+void Graphic::SetMaterial(Material* material) { materialAsset.Set(material); }
 
 Tint Graphic::EffectiveTint() const {
     if (tint != Tint::Default) return tint;
-    // The tint is worked out once per material, not per frame.
-    return material() ? m_materialTint : Tint::Default;
+    Material* m = materialAsset.Get();
+    if (!m) return Tint::Default;
+    if (!(m_materialTintFor == m)) {
+        m_materialTint = TintOf(m);
+        m_materialTintFor = m;
+    }
+    return m_materialTint;
 }
 
 bool Graphic::IsRaycastLocationValid(Vec2 local) const {

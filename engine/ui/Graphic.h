@@ -3,7 +3,7 @@
 #include "engine/assets/Material.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/data/AssetRef.h"
+#include "engine/ui/AssetSlot.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/GraphicContext.h"
 #include "engine/ui/UIBehaviour.h"
@@ -23,7 +23,7 @@ public:
     // The grey and dark looks: an explicit tint wins, else the material's shader (or asset)
     // name decides: one containing "Grey"/"Gray" or "Dark".
     Tint tint = Tint::Default;
-    AssetRef<Material> materialAsset;  // serialised as "material"
+    AssetSlot<Material> materialAsset;  // serialised as "material"
 
     UiKind uiKind() const override { return UiKind::Graphic; }
 
@@ -36,7 +36,7 @@ public:
     void SetAllDirty() {}
     void SetVerticesDirty() {}
     void SetLayoutDirty() {}
-    void SetMaterialDirty() { m_materialLooked = false; }
+    void SetMaterialDirty() { m_materialTintFor.Reset(); }
 
     // Sizes for layout; 0 for graphics without content of their own.
     virtual float preferredWidth() const { return 0; }
@@ -50,8 +50,6 @@ public:
 
     // Set by the last BuildDrawList: the position of this graphic in drawing order.
     int depth() const { return m_depth; }
-
-    void Awake() override { m_materialLooked = false; }
 
 protected:
     // Appends a quad (two triangles) given in rect space, merging with the previous
@@ -69,9 +67,9 @@ protected:
 private:
     friend class UIRenderer;
     int m_depth = -1;
-    mutable Ref<Material> m_material;
+    // The tint is worked out once per material, not per frame.
+    mutable Ref<Material> m_materialTintFor;
     mutable Tint m_materialTint = Tint::Default;
-    mutable bool m_materialLooked = false;
 };
 
 }  // namespace kw

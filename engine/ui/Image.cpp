@@ -47,26 +47,6 @@ Vec2 BoundaryPoint(float degrees) {
 }
 }  // namespace
 
-void Image::Awake() {
-    Graphic::Awake();
-    if (!m_spriteSetDirectly) m_spriteLooked = false;
-}
-
-Sprite* Image::sprite() const {
-    if (!m_spriteSetDirectly && !m_spriteLooked) {
-        // Resolved once: a path that does not resolve must not cost a lookup every frame.
-        m_sprite = spriteAsset.Get();
-        m_spriteLooked = true;
-    }
-    return m_sprite.Get();
-}
-
-void Image::SetSprite(Sprite* s) {
-    m_sprite = s;
-    m_spriteSetDirectly = true;
-    m_spriteLooked = true;
-}
-
 void Image::SetNativeSize() {
     Sprite* s = sprite();
     RectTransform* rt = rectTransform();

@@ -12,7 +12,7 @@ public:
     // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial90: 0 bottom-left,
     // 1 top-left, 2 top-right, 3 bottom-right. Radial180: 0 bottom, 1 left, 2 top, 3 right.
     // Radial360: 0 bottom, 1 right, 2 top, 3 left.
-    AssetRef<Sprite> spriteAsset;  // serialised as "sprite"
+    AssetSlot<Sprite> spriteAsset;  // serialised as "sprite"
     Type type = Type::Simple;
     bool preserveAspect = false;
     bool fillCenter = true;
@@ -22,8 +22,8 @@ public:
     bool fillClockwise = true;
     float pixelsPerUnitMultiplier = 1.f;
 
-    Sprite* sprite() const;
-    void SetSprite(Sprite* sprite);
+    Sprite* sprite() const { return spriteAsset.Get(); }
+    void SetSprite(Sprite* sprite) { spriteAsset.Set(sprite); }
     // Sizes the rect to the sprite's pixel size.
     void SetNativeSize();
 
@@ -31,17 +31,11 @@ public:
     float preferredHeight() const override;
     void Populate(const GraphicContext& ctx, DrawList& out) override;
 
-    void Awake() override;
-
 private:
     void PopulateSimple(const GraphicContext& ctx, DrawList& out, Sprite* s, Rect r, Color c) const;
     void PopulateSliced(const GraphicContext& ctx, DrawList& out, Sprite* s, Rect r, Color c) const;
     void PopulateTiled(const GraphicContext& ctx, DrawList& out, Sprite* s, Rect r, Color c) const;
     void PopulateFilled(const GraphicContext& ctx, DrawList& out, Sprite* s, Rect r, Color c) const;
-
-    mutable Ref<Sprite> m_sprite;
-    mutable bool m_spriteLooked = false;
-    bool m_spriteSetDirectly = false;
 };
 
 }  // namespace kw

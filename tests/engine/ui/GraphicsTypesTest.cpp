@@ -2,7 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/assets/Material.h"
+#include "engine/assets/Texture.h"
 #include "engine/core/Screen.h"
+#include "engine/data/Instantiate.h"
 #include "engine/data/CoreTypes.h"
 #include "engine/data/Registry.h"
 #include "engine/data/Template.h"
@@ -97,6 +100,28 @@ TEST_F(GraphicsTypesTest, TemplatesHoldTheUiComponentsAndTheirFields) {
     ASSERT_EQ(list.cmds.size(), 1u);  // the mask hides its bar; the label draws
     EXPECT_EQ(list.texts.at(0).text, "<color=#FFAA00>Hi</color>");
     EXPECT_FLOAT_EQ(list.texts.at(0).color.a, 0.5f);
+}
+
+// An atlas sprite has no path; a clone of a live image still shows it.
+TEST_F(GraphicsTypesTest, ClonesKeepSpritesAndMaterialsGivenByCode) {
+    kw::Texture atlas("atlas", "");
+    kw::Sprite* icon = atlas.AddSprite("coin", {0, 0, 8, 8});
+    kw::Material grey("Gray", "UI/Gray");
+    auto* go = kw::GameObject::Create("Icon", nullptr, kw::TransformKind::Rect);
+    auto* image = go->AddComponent<kw::Image>();
+    image->SetSprite(icon);
+    image->SetMaterial(&grey);
+    image->fillAmount = 0.5f;
+    kw::GameObject* copy = kw::Instantiate(go, nullptr, registry);
+    auto* copied = copy->GetComponent<kw::Image>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->sprite(), icon);
+    EXPECT_EQ(copied->material(), &grey);
+    EXPECT_EQ(copied->EffectiveTint(), kw::Tint::Grey);
+    EXPECT_FLOAT_EQ(copied->fillAmount, 0.5f);
+    copied->SetMaterial(nullptr);
+    EXPECT_EQ(copied->EffectiveTint(), kw::Tint::Default);
+    EXPECT_EQ(image->material(), &grey);
 }
 
 }  // namespace
