@@ -2,12 +2,26 @@
 // (transform moves, getter/setter bindings) for comparison.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenSystem.h"
+
+// Counts heap allocations, to show that a warm pool starts and ends tweens without any.
+// Kept out of line: inlined, GCC takes the malloc/free pair for a mismatched new/delete.
+static size_t g_allocations = 0;
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -137,18 +151,23 @@ void BM_Tween_FloatFieldsWithTurnover(benchmark::State& state) {
 BENCHMARK(BM_Tween_FloatFieldsWithTurnover)->Unit(benchmark::kMillisecond);
 
 // Starting and finishing: a warm pool recycles its records instead of allocating.
-void BM_Tween_StartAndFinish1000(benchmark::State& state) {
+void BM_Tween_StartAndFinish1024(benchmark::State& state) {
     kw::Engine::Reset();
     auto banks = MakeBanks(1024);
-    for (auto _ : state) {
+    auto round = [&] {
         for (Bank* b : banks)
-            for (int k = 0; k < 64; ++k) kw::TweenSystem::ToField(b, &b->values[k], 1.f, 0.f);
+            for (float& v : b->values) kw::TweenSystem::ToField(b, &v, 1.f, 0.f).OnComplete([&v] { v = 0; });
         kw::TweenSystem::Update(kDt, kDt);
-    }
+    };
+    round();  // grows the pool
+    const size_t before = g_allocations;
+    for (auto _ : state) round();
+    state.counters["allocs_per_tween"] =
+        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations() * 1024);
     state.SetItemsProcessed(state.iterations() * 1024);
     kw::Engine::Reset();
 }
-BENCHMARK(BM_Tween_StartAndFinish1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tween_StartAndFinish1024)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -26,7 +26,8 @@ public:
     Tween& From(float value);
     Tween& From(Vec3 value);
     Tween& From(Color value);
-    // Called once, in the frame the time runs out, after the end value is set.
+    // Called once, in the frame the time runs out, after the end value is set. The tween is
+    // already over then, so the callback may start another on the same property.
     Tween& OnComplete(std::function<void()> callback);
     // Makes the tween that follows when this one completes and hands it the part of the frame
     // left over, so a chain keeps time exactly. A kill, even a completing one, ends the chain.

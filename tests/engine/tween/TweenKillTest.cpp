@@ -122,10 +122,14 @@ TEST_F(TweenKillTest, DestroyedTargetsTweensDieSilently) {
     auto* go2 = kw::GameObject::Create("icon2");
     auto* g2 = go2->AddComponent<Gauge>();
     auto writes2 = std::make_shared<int>(0);
-    TweenSystem::To(g2, [] { return 0.f; }, [writes2](float) { ++*writes2; }, 1.f, 1.f);
+    bool completed2 = false;
+    Tween t2 = TweenSystem::To(g2, [] { return 0.f; }, [writes2](float) { ++*writes2; }, 1.f, 1.f)
+                   .OnComplete([&] { completed2 = true; });
     kw::GameObject::DestroyImmediate(go2);
+    t2.Kill(true);  // completing a tween whose target is gone: nothing to set, nothing to report
     Frames(3, 0.1f);
     EXPECT_EQ(*writes2, 0);
+    EXPECT_FALSE(completed2);
     custom.Kill(true);  // stale: nothing to write to
     EXPECT_EQ(*writes, before + 1);
 
