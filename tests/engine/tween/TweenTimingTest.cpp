@@ -114,9 +114,12 @@ TEST_F(TweenTimingTest, TimeScaleSlowsScaledTweensOnly) {
     auto* menu = MakeGauge();
     TweenSystem::ToField(frozen, &frozen->value, 1.f, 1.f);
     TweenSystem::ToField(menu, &menu->value, 1.f, 1.f).SetIgnoreTimeScale(true);
+    auto* late = MakeGauge();
+    TweenSystem::ToField(late, &late->value, 1.f, 1.f).SetDelay(0.2f).SetIgnoreTimeScale();
     Frames(5, 0.1f);
     EXPECT_EQ(frozen->value, 0.f);
     EXPECT_NEAR(menu->value, 0.5f, 1e-4f);
+    EXPECT_NEAR(late->value, 0.3f, 1e-4f) << "the delay of an unscaled tween runs on real time too";
 }
 
 TEST_F(TweenTimingTest, ThenHandsTheLeftoverToTheNextStep) {
