@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/ui/EventDispatch.h"
 #include "engine/ui/Raycaster.h"
@@ -58,7 +59,10 @@ EventSystem* EventSystem::current() {
 
 void EventSystem::MakeCurrent() {
     // Presses made while no UI listened (a scene change) were aimed at nothing on screen now.
-    if (!current()) PointerInput::Clear();
+    if (!current()) {
+        PointerInput::Clear();
+        TextInput::Clear();
+    }
     RemoveFromStack(this);
     Stack().emplace_back(this);
 }
@@ -222,7 +226,7 @@ void EventSystem::DragStep(PointerState& st) {
     bool began = false;
     if (!d.dragging) {
         const Vec2 moved = d.position - d.pressPosition;
-        const float t = static_cast<float>(pixelDragThreshold);
+        const float t = DragThreshold();
         if (d.useDragThreshold && moved.x * moved.x + moved.y * moved.y < t * t) return;
         d.eligibleForClick = false;
         EventDispatch::Execute(d.pointerDrag.Get(), d, EventTriggerType::BeginDrag);
@@ -238,6 +242,10 @@ void EventSystem::DragStep(PointerState& st) {
     }
     if ((began || d.IsPointerMoving()) && d.pointerDrag)
         EventDispatch::Execute(d.pointerDrag.Get(), d, EventTriggerType::Drag);
+}
+
+float EventSystem::DragThreshold() const {
+    return static_cast<float>(pixelDragThreshold) * std::max(1.f, Screen::dpi() / 96.f);
 }
 
 void EventSystem::Release(PointerState& st, bool deliverClickAndDrop) {

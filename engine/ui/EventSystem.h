@@ -19,7 +19,8 @@ class GameObject;
 // the most recently enabled one is current and takes the input in the engine's input phase.
 class EventSystem : public Component {
 public:
-    // Movement in screen pixels from the press before a drag begins.
+    // Movement in screen pixels from the press before a drag begins, on a 96 dpi screen;
+    // denser screens scale it up so a finger's wobble stays a tap.
     int pixelDragThreshold = 10;
     // Presses on one object closer together than this count up clickCount.
     float multiClickTime = 0.3f;
@@ -69,6 +70,7 @@ private:
     void DragStep(PointerState& st);
     void EnterExit(PointerEventData& data, GameObject* newEnter);
     void DeliverText();
+    float DragThreshold() const;
 
     // unique_ptr: a state keeps its address while handlers run and other pointers appear.
     std::map<int, std::unique_ptr<PointerState>> m_pointers;

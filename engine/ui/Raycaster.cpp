@@ -1,6 +1,7 @@
 #include "engine/ui/Raycaster.h"
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 
 #include "engine/core/GameObject.h"
@@ -62,6 +63,8 @@ struct Batch {
     int seq;
     Camera* camera;
     int graphics = 0;  // every graphic drawn in the batch, hit or not: drawing order counts them
+    bool haveWorld = false;
+    Vec3 world{};  // the point on the canvas plane, once a graphic of the batch is hit
 };
 
 struct Hit {
@@ -199,6 +202,16 @@ void Walker::Run(Transform* node, const Affine2& m, const GroupState* in, Vec2 s
             if (!g->raycastTarget || !st->blocks || !isRect) continue;
             if (st->clipped && !st->clip.Contains(screen)) continue;
             if (!haveInv) {
+                // Unrotated rects are turned away in screen space, without the inverse's division;
+                // the margin leaves the exact edge to the local test below.
+                if (m.b == 0 && m.c == 0) {
+                    const float x0 = m.a * r.x + m.tx, x1 = m.a * (r.x + r.width) + m.tx;
+                    const float y0 = m.d * r.y + m.ty, y1 = m.d * (r.y + r.height) + m.ty;
+                    const float e = 1e-3f * (1 + std::fabs(x0) + std::fabs(x1) + std::fabs(y0) + std::fabs(y1));
+                    if (screen.x < std::min(x0, x1) - e || screen.x > std::max(x0, x1) + e ||
+                        screen.y < std::min(y0, y1) - e || screen.y > std::max(y0, y1) + e)
+                        continue;
+                }
                 inv = m.Inverse();
                 haveInv = true;
             }
@@ -292,12 +305,16 @@ void Raycaster::RaycastAll(Vec2 screen, std::vector<RaycastResult>& out) {
 
     out.reserve(w.hits.size());
     for (const Hit& h : w.hits) {
-        const Batch& b = w.batches[static_cast<size_t>(h.batch)];
+        Batch& b = w.batches[static_cast<size_t>(h.batch)];
+        if (!b.haveWorld) {
+            b.world = b.canvas->ScreenToWorld(screen);
+            b.haveWorld = true;
+        }
         RaycastResult r;
         r.gameObject = Ref<GameObject>(h.graphic->gameObject());
         r.graphic = Ref<Graphic>(h.graphic);
         r.screenPosition = screen;
-        r.worldPosition = h.graphic->transform()->TransformPoint(Vec3{h.local.x, h.local.y, 0});
+        r.worldPosition = b.world;
         r.sortingOrder = b.order;
         r.depth = start[static_cast<size_t>(h.batch)] + h.index;
         r.index = static_cast<int>(out.size());

@@ -22,7 +22,8 @@ public:
     static std::vector<Event> Drain();
     static void Clear();
 
-    // Whether a field is taking text; the backend turns its text input (IME) on and off by it.
+    // Whether a field is taking text, so the backend can turn its text input (IME) on and
+    // off. Each focused field calls SetWanted(true) once and SetWanted(false) once.
     static bool Wanted();
     static void SetWanted(bool wanted);
 };

@@ -44,6 +44,18 @@ TEST_F(PointerEventsTest, DragThresholdDecidesBetweenClickAndDrag) {
     }
 }
 
+TEST_F(PointerEventsTest, DenserScreensNeedALongerMoveToDrag) {
+    kw::Screen::SetSize(1000, 1000, 192);
+    kw::GameObject* box = Box("box", canvasGo, {0, 0});
+    box->AddComponent<Recorder>(&events);
+    Down({0, 0});
+    Move({15, 0});
+    EXPECT_FALSE(es->GetPointerData(-1)->dragging);
+    Move({21, 0});
+    EXPECT_TRUE(es->GetPointerData(-1)->dragging);
+    Up({21, 0});
+}
+
 TEST_F(PointerEventsTest, ClickOnlyWhenReleasedOverThePressedObject) {
     kw::GameObject* a = Box("a", canvasGo, {-200, 0});
     kw::GameObject* b = Box("b", canvasGo, {200, 0});
