@@ -10,6 +10,7 @@
 #include "src/scene/InputManager.h"
 #include "src/ui/framework/BaseSlot.h"
 #include "src/ui/framework/CommonGroup.h"
+#include "src/ui/widgets/WidgetTypes.h"
 
 namespace kindwater {
 
@@ -39,6 +40,7 @@ void RegisterGameTypes(kw::Registry& r) {
         .Field("CacheList", &CommonGroup::CacheList);
     r.Component<BaseSlot>("BaseSlot").Field("Value", &BaseSlot::Value).Field("Btn", &BaseSlot::Btn);
     r.Component<InputManager>("InputManager").Field("Direction", &InputManager::Direction);
+    RegisterWidgetTypes(r);
 }
 
 }  // namespace kindwater

@@ -1,0 +1,23 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/EventTrigger.h"
+
+namespace kindwater {
+
+// The twin of BaseGridHandler, under the name its users know.
+class BaseEventtrigger : public kw::Component {
+public:
+    std::map<kw::EventTriggerType, std::shared_ptr<kw::EventTrigger::Entry>> Entry;
+
+    void AddEventTriggerListener(kw::EventTriggerType kind, std::function<void(kw::PointerEventData&)> action);
+    // Silences the kind; its entry stays for later listeners.
+    void RemoveTriggersListener(kw::EventTriggerType kind);
+    virtual void Clear();
+};
+
+}  // namespace kindwater

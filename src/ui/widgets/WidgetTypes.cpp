@@ -1,0 +1,52 @@
+#include "src/ui/widgets/WidgetTypes.h"
+
+#include "engine/data/Registry.h"
+#include "src/ui/framework/BaseEventtrigger.h"
+#include "src/ui/framework/BaseGridHandler.h"
+#include "src/ui/framework/EventPasser.h"
+#include "src/ui/framework/EventThroughView.h"
+#include "src/ui/widgets/DragSlider.h"
+#include "src/ui/widgets/LongTouchButton.h"
+#include "src/ui/widgets/LongTouchOrClickButton.h"
+#include "src/ui/widgets/ScrollSlider.h"
+#include "src/ui/widgets/SliderButton.h"
+#include "src/ui/widgets/UIButtonEffect.h"
+#include "src/ui/widgets/UIToggleEffect.h"
+#include "src/ui/widgets/UIToggleView.h"
+
+namespace kindwater {
+
+void RegisterWidgetTypes(kw::Registry& r) {
+    r.Component<UIButtonEffect>("UIButtonEffect");
+    r.Component<UIToggleEffect>("UIToggleEffect");
+    r.Component<UIToggleView>("UIToggleView").Field("NoCheck", &UIToggleView::NoCheck);
+    r.Component<SliderButton>("SliderButton")
+        .Field("handler", &SliderButton::handler)
+        .Field("closeImg", &SliderButton::closeImg)
+        .Field("leftPos", &SliderButton::leftPos)
+        .Field("rightPos", &SliderButton::rightPos)
+        .Field("m_isOn", &SliderButton::m_isOn);
+    r.Component<LongTouchButton>("LongTouchButton").Field("longTouchTime", &LongTouchButton::longTouchTime);
+    r.Component<LongTouchOrClickButton>("LongTouchOrClickButton", kw::Base<LongTouchButton>{});
+    r.Component<DragSlider>("DragSlider")
+        .Field("Slider", &DragSlider::Slider)
+        .Field("Min", &DragSlider::Min)
+        .Field("Max", &DragSlider::Max)
+        .Field("Current", &DragSlider::Current)
+        .Field("Confirm", &DragSlider::Confirm);
+    r.Enum<ScrollSlider::Type>("ScrollSliderType")
+        .Value("TopToDown", ScrollSlider::Type::TopToDown)
+        .Value("DownToTop", ScrollSlider::Type::DownToTop)
+        .Value("LeftToRight", ScrollSlider::Type::LeftToRight)
+        .Value("RightToLeft", ScrollSlider::Type::RightToLeft);
+    r.Component<ScrollSlider>("ScrollSlider")
+        .Field("scrollbar", &ScrollSlider::scrollbar)
+        .Field("slider", &ScrollSlider::slider)
+        .Field("ChooseType", &ScrollSlider::ChooseType);
+    r.Component<EventPasser>("EventPasser");
+    r.Component<EventThroughView>("EventThroughView").Field("Active", &EventThroughView::Active);
+    r.Component<BaseGridHandler>("BaseGridHandler");
+    r.Component<BaseEventtrigger>("BaseEventtrigger");
+}
+
+}  // namespace kindwater
