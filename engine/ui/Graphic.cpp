@@ -49,9 +49,7 @@ bool Graphic::IsRaycastLocationValid(Vec2 local) const {
 }
 
 void Graphic::Populate(const GraphicContext& ctx, DrawList& out) {
-    const RectTransform* rt = transform()->AsRect();
-    if (!rt) return;
-    const Rect r = rt->rect();
+    const Rect r = ctx.rect;
     const Vec2 pos[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
     const Vec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
     AddQuad(out, ctx, EffectiveTint(), nullptr, pos, uv, FinalColor(ctx));
@@ -80,8 +78,17 @@ void Graphic::AddQuad(DrawList& out, const GraphicContext& ctx, Tint tint, const
                       const Vec2 pos[4], const Vec2 uv[4], Color color) {
     if (color.a <= 0) return;
     DrawCmd& cmd = TrianglesCmd(out, ctx, tint, texture);
-    static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
-    for (int i : order) out.vertices.push_back({ctx.toScreen.Apply(pos[i]), uv[i], color});
+    const Vec2 p0 = ctx.toScreen.Apply(pos[0]), p1 = ctx.toScreen.Apply(pos[1]);
+    const Vec2 p2 = ctx.toScreen.Apply(pos[2]), p3 = ctx.toScreen.Apply(pos[3]);
+    const size_t base = out.vertices.size();
+    out.vertices.resize(base + 6);
+    DrawVertex* v = out.vertices.data() + base;
+    v[0] = {p0, uv[0], color};
+    v[1] = {p1, uv[1], color};
+    v[2] = {p2, uv[2], color};
+    v[3] = {p0, uv[0], color};
+    v[4] = {p2, uv[2], color};
+    v[5] = {p3, uv[3], color};
     cmd.vertexCount += 6;
 }
 

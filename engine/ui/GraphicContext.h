@@ -26,6 +26,7 @@ struct Affine2 {
 // What a graphic needs to put itself into the draw list this frame.
 struct GraphicContext {
     Affine2 toScreen;       // the graphic's rect space (pivot at the origin) to screen pixels
+    Rect rect;              // the graphic's rect, in that space
     float alpha = 1.f;      // from the canvas groups above
     bool clipped = false;
     Rect clip;              // screen pixels, when clipped

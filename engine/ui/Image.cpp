@@ -78,7 +78,7 @@ void Image::Populate(const GraphicContext& ctx, DrawList& out) {
     const Color c = FinalColor(ctx);
     if (c.a <= 0) return;
     Sprite* s = sprite();
-    Rect r = rt->rect();
+    Rect r = ctx.rect;
     if (preserveAspect && s && (type == Type::Simple || type == Type::Filled) && s->rect().height > 0 && r.height > 0) {
         // Shrinks one side so the sprite keeps its proportions, staying put at the pivot.
         const float spriteRatio = s->rect().width / s->rect().height;

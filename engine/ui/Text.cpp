@@ -54,11 +54,10 @@ float Text::preferredHeight() const {
 }
 
 void Text::Populate(const GraphicContext& ctx, DrawList& out) {
-    const RectTransform* rt = transform()->AsRect();
-    if (!rt || text.empty()) return;
+    if (text.empty()) return;
     const Color c = FinalColor(ctx);
     if (c.a <= 0) return;
-    const Rect r = rt->rect();
+    const Rect r = ctx.rect;
     uint32_t index = 0;
     DrawText& dt = UIRenderer::NextText(out, index);
     if (dt.text != text) dt.text.assign(text);

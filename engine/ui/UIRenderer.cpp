@@ -19,6 +19,7 @@ struct Item {
     Graphic* graphic;
     Canvas* canvas;
     Affine2 toScreen;
+    Rect rect;
     float alpha;
     bool clipped;
     bool blocks;
@@ -34,11 +35,20 @@ struct State {
     Canvas* canvas = nullptr;
 };
 
+// A node's rect and local placement, worked out from its parent's rect (handed down by the
+// walk) rather than asked of the transform, which climbs the whole parent chain each time.
+struct Placement {
+    Rect rect;
+    Vec2 position;
+    bool isRect;
+};
+
 // A canvas that sorts on its own: a root, or a nested canvas that overrides the sorting.
 struct Batch {
     Canvas* canvas;
     Transform* node;
     Affine2 toScreen;  // node's local space to screen pixels
+    Placement place;
     State state;
     int layer;         // camera and world canvases draw under overlays
     int order;
@@ -61,8 +71,20 @@ Scratch& S() {
     return s;
 }
 
-Affine2 LocalAffine(const Transform* t) {
-    const Vec3 p = t->localPosition();
+Placement Place(const Transform* t, const Rect* parentRect) {
+    const RectTransform* rt = t->IsRect() ? static_cast<const RectTransform*>(t) : nullptr;
+    if (!rt) return {{}, t->localPosition().xy(), false};
+    if (!parentRect) return {rt->rect(), rt->localPosition().xy(), true};
+    const Vec2 amin = rt->anchorMin(), amax = rt->anchorMax(), pivot = rt->pivot(), sd = rt->sizeDelta();
+    const Vec2 size{parentRect->width * (amax.x - amin.x) + sd.x, parentRect->height * (amax.y - amin.y) + sd.y};
+    const Vec2 a{amin.x + (amax.x - amin.x) * pivot.x, amin.y + (amax.y - amin.y) * pivot.y};
+    const Vec2 ap = rt->anchoredPosition();
+    return {{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y},
+            {parentRect->x + parentRect->width * a.x + ap.x, parentRect->y + parentRect->height * a.y + ap.y},
+            true};
+}
+
+Affine2 LocalAffine(const Transform* t, Vec2 p) {
     const Vec3 s = t->localScale();
     const Quat q = t->localRotation();
     if (q == Quat::Identity()) return {s.x, 0, 0, s.y, p.x, p.y};
@@ -101,7 +123,7 @@ Rect ScreenBounds(const Affine2& m, const Rect& r) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void Walk(Transform* node, const Affine2& m, State st, bool batchRoot, const Batch& batch) {
+void Walk(Transform* node, const Affine2& m, const Placement& place, State st, bool batchRoot, const Batch& batch) {
     GameObject* go = node->gameObject();
     if (!go->activeSelf()) return;
     Scratch& s = S();
@@ -119,7 +141,7 @@ void Walk(Transform* node, const Affine2& m, State st, bool batchRoot, const Bat
             case UiKind::Canvas: {
                 auto* c = static_cast<Canvas*>(ui);
                 if (!batchRoot && c->overrideSorting) {
-                    Batch nested{c, node, m, incoming, batch.layer, c->sortingOrder,
+                    Batch nested{c, node, m, place, incoming, batch.layer, c->sortingOrder,
                                  static_cast<int>(s.batches.size()), batch.camera};
                     s.batches.push_back(nested);
                     return;
@@ -150,18 +172,19 @@ void Walk(Transform* node, const Affine2& m, State st, bool batchRoot, const Bat
         }
     }
     for (int i = 0; i < graphicCount; ++i)
-        s.items.push_back({graphics[i], st.canvas, m, st.alpha, st.clipped, st.blocks, !hideOwnGraphic, st.clip});
+        s.items.push_back({graphics[i], st.canvas, m, place.rect, st.alpha, st.clipped, st.blocks, !hideOwnGraphic, st.clip});
 
     const auto& children = node->children();
     if (children.empty()) return;
-    if (clipsChildren) {
-        if (const RectTransform* rt = node->AsRect()) {
-            const Rect bounds = ScreenBounds(m, rt->rect());
-            st.clip = st.clipped ? Intersect(st.clip, bounds) : bounds;
-            st.clipped = true;
-        }
+    if (clipsChildren && place.isRect) {
+        const Rect bounds = ScreenBounds(m, place.rect);
+        st.clip = st.clipped ? Intersect(st.clip, bounds) : bounds;
+        st.clipped = true;
     }
-    for (Transform* child : children) Walk(child, m * LocalAffine(child), st, false, batch);
+    for (Transform* child : children) {
+        const Placement p = Place(child, place.isRect ? &place.rect : nullptr);
+        Walk(child, m * LocalAffine(child, p.position), p, st, false, batch);
+    }
 }
 
 // Gathers every drawn graphic, grouped by sorting batch, and the batches in drawing order.
@@ -173,7 +196,8 @@ void Collect() {
     for (Canvas* c : Canvas::All()) {
         if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
         Camera* cam = c->eventCamera();
-        Batch b{c, c->transform(), ScreenAffine(c, c->transform()), State{}, cam ? 0 : 1, c->sortingOrder,
+        Batch b{c, c->transform(), ScreenAffine(c, c->transform()), Place(c->transform(), nullptr), State{},
+                cam ? 0 : 1, c->sortingOrder,
                 static_cast<int>(s.batches.size()), cam};
         s.batches.push_back(b);
     }
@@ -181,7 +205,7 @@ void Collect() {
     for (size_t i = 0; i < s.batches.size(); ++i) {
         const size_t begin = s.items.size();
         const Batch b = s.batches[i];
-        Walk(b.node, b.toScreen, b.state, true, b);
+        Walk(b.node, b.toScreen, b.place, b.state, true, b);
         s.batches[i].begin = begin;
         s.batches[i].end = s.items.size();
     }
@@ -233,7 +257,7 @@ void UIRenderer::BuildDrawList(DrawList& out) {
             const Item& it = s.items[i];
             it.graphic->m_depth = depth++;
             if (!it.visible) continue;
-            GraphicContext ctx{it.toScreen, it.alpha, it.clipped, it.clip};
+            GraphicContext ctx{it.toScreen, it.rect, it.alpha, it.clipped, it.clip};
             it.graphic->Populate(ctx, out);
         }
     }
