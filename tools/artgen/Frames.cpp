@@ -53,6 +53,19 @@ void BuildUiAtlas(FileSet& files) {
     ui.Add("button_grey", Raised(96, 8, 26, Hex(0xD8D3CB), Hex(0xB0A99F), Hex(0x8A8278), 2.5f, 0.3f, 0.2f), Even(38));
     ui.Add("button_round", Raised(96, 6, 42, paper.light, paper.mid, Hex(0xB99660), 2.5f, 0.35f, 0.3f), Even(47));
 
+    // A slider handle: a paper bead with a jade eye, drawn at its size and never stretched.
+    {
+        Image k(64, 64);
+        Image bead(64, 64);
+        bead.Circle(32, 30, 24, paper.light, paper.mid);
+        k.Draw(bead.Shadow(6, colour::kShadow), 0, 2, 64, 64);
+        k.Draw(bead, 0, 0, 64, 64);
+        k.Paint([](float x, float y) { return Coverage(std::fabs(std::hypot(x - 32, y - 30) - 23.5f) - 1.2f); },
+                [](float, float) { return Hex(0xB99660); });
+        k.Circle(32, 30, 8, Hex(0x9ED3B8), Hex(0x4F8F77));
+        ui.Add("knob", std::move(k));
+    }
+
     // Bars: a sunken track and the fills drawn into it. Capsules, so the ends stay round.
     {
         Image track(64, 40);

@@ -202,6 +202,7 @@ void BuildIconAtlases(const EmojiFont& font, const std::string& assetsDir, FileS
         {"hand", {"👆", Tone::None}},
         {"star", {"⭐", Tone::None}},
         {"clock", {"⏳", Tone::None}},
+        {"check", {"✔", Tone::None, 100, 0.6f, 0.9f}},
         {"close", {"✖", Tone::Paper, 0, 0.35f, 0.75f, 0.7f}},
         {"bag", {"🎒", Tone::Paper}},
         {"chest", {"🎁", Tone::Gold}},
