@@ -171,6 +171,56 @@ TEST_F(LayoutTest, HorizontalRowSharesSpareRoomByFlexibility) {
     EXPECT_EQ(FromTopLeft(fixed).x, 300);
 }
 
+// A bag: scroll content with a grid that grows downwards as items come in.
+TEST_F(LayoutTest, FittedGridContentGrowsWithItsCells) {
+    auto* view = Box("View", canvas, {460, 300});
+    auto* content = Box("Content", view, {0, 0});
+    content->SetAnchorMin({0, 1});
+    content->SetAnchorMax({1, 1});
+    content->SetPivot({0.5f, 1});
+    auto* grid = content->gameObject()->AddComponent<kw::GridLayoutGroup>();
+    grid->cellSize = {100, 100};
+    grid->spacing = {20, 20};
+    grid->constraint = kw::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 4;
+    content->gameObject()->AddComponent<kw::ContentSizeFitter>()->verticalFit =
+        kw::ContentSizeFitter::FitMode::PreferredSize;
+    struct Step {
+        int items;
+        float height;
+    } steps[] = {{1, 100}, {4, 100}, {5, 220}, {12, 340}, {13, 460}};
+    int made = 0;
+    for (const Step& st : steps) {
+        while (made < st.items) Box("Item" + std::to_string(made++), content);
+        kw::LayoutRebuilder::ForceRebuildLayoutImmediate(content);
+        EXPECT_FLOAT_EQ(content->size().y, st.height) << st.items << " items";
+        EXPECT_FLOAT_EQ(content->size().x, 460);
+    }
+    // The top edge stays put while the content grows down.
+    EXPECT_FLOAT_EQ(content->localPosition().y, 150);
+    auto* last = content->GetChild(12)->AsRect();
+    EXPECT_EQ(FromTopLeft(last), (kw::Rect{0, 360, 100, 100}));
+}
+
+// Rows whose own groups depend on the width the list gives them.
+TEST_F(LayoutTest, NestedGroupsLayOutOuterFirst) {
+    auto* list = Box("List", canvas, {300, 400});
+    auto* v = list->gameObject()->AddComponent<kw::VerticalLayoutGroup>();
+    v->childControlWidth = true;
+    v->childControlHeight = false;
+    v->childForceExpandHeight = false;
+    auto* row = Box("Row", list, {10, 50});
+    auto* h = row->gameObject()->AddComponent<kw::HorizontalLayoutGroup>();
+    h->childControlWidth = true;
+    h->childForceExpandWidth = true;
+    auto* a = Box("A", row);
+    auto* b = Box("B", row);
+    kw::LayoutRebuilder::ForceRebuildLayoutImmediate(list);
+    EXPECT_FLOAT_EQ(row->size().x, 300);
+    EXPECT_EQ(FromTopLeft(a), (kw::Rect{0, 0, 150, 100}));
+    EXPECT_EQ(FromTopLeft(b), (kw::Rect{150, 0, 150, 100}));
+}
+
 TEST_F(LayoutTest, AFittedTextTakesItsPreferredSize) {
     auto* label = Box("Label", canvas, {10, 10});
     auto* text = label->gameObject()->AddComponent<kw::Text>();
