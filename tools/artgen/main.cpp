@@ -2,6 +2,7 @@
 // synthesizes its sounds, into a build's data/assets folder. The same inputs give the same bytes.
 //
 //   artgen --assets <source assets folder> --out <build data/assets folder>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -74,6 +75,13 @@ int main(int argc, char** argv) {
     }
     if (assets.empty() || out.empty()) return Usage();
     try {
+        // Generated files never go into the source tree, not even through an old link to it.
+        std::error_code ec;
+        const fs::path src = fs::weakly_canonical(assets, ec), dst = fs::weakly_canonical(out, ec);
+        if (std::mismatch(src.begin(), src.end(), dst.begin(), dst.end()).first == src.end()) {
+            std::fprintf(stderr, "artgen: %s lies inside the source folder %s; give a build folder\n", out.c_str(), assets.c_str());
+            return 1;
+        }
         // Our folders must be real ones: writing through a link would land in the source tree.
         for (const char* dir : kOwned)
             if (fs::is_symlink(fs::path(out) / dir)) fs::remove(fs::path(out) / dir);
