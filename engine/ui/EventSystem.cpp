@@ -116,13 +116,13 @@ void EventSystem::DeliverText() {
     }
 }
 
-EventSystem::PointerState& EventSystem::State(int pointerId) {
+std::shared_ptr<EventSystem::PointerState> EventSystem::State(int pointerId) {
     auto& slot = m_pointers[pointerId];
     if (!slot) {
-        slot = std::make_unique<PointerState>();
+        slot = std::make_shared<PointerState>();
         slot->data.pointerId = pointerId;
     }
-    return *slot;
+    return slot;
 }
 
 PointerEventData* EventSystem::GetPointerData(int pointerId) {
@@ -139,55 +139,60 @@ void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastRe
     Raycaster::RaycastAll(data.position, out);
 }
 
+// A handler may destroy this event system (a click that loads another scene): every step
+// checks `self` after delivering and stops, and the pointer's state is held until the end.
 void EventSystem::ProcessSample(const PointerSample& sample) {
-    PointerState& st = State(sample.id);
+    const Ref<EventSystem> self(this);
+    std::shared_ptr<PointerState> keep = State(sample.id);
+    PointerState& st = *keep;
     PointerEventData& d = st.data;
     d.Reset();
     d.button = PointerEventData::InputButton::Left;
+    bool alive = true;
     switch (sample.phase) {
     case PointerSample::Phase::Down:
         if (IsTouch(sample.id)) st.hasPosition = false;
-        if (st.pressed) Release(st, false);  // a lost up: end the old gesture first
-        Move(st, sample.position);
-        Press(st);
+        if (st.pressed) alive = Release(st, false);  // a lost up: end the old gesture first
+        alive = alive && Move(st, sample.position) && Press(st);
         break;
     case PointerSample::Phase::Move:
-        Move(st, sample.position);
+        alive = Move(st, sample.position);
         break;
     case PointerSample::Phase::Up:
-        Move(st, sample.position);
-        Release(st, true);
+        alive = Move(st, sample.position) && Release(st, true);
         break;
     case PointerSample::Phase::Cancel:
-        Release(st, false);
+        alive = Release(st, false);
         break;
     case PointerSample::Phase::Scroll:
-        Move(st, sample.position);
+        alive = Move(st, sample.position);
+        if (!alive) break;
         d.scrollDelta = sample.scrollDelta;
         EventDispatch::ExecuteHierarchy(d.pointerCurrentRaycast.gameObject.Get(), d, EventTriggerType::Scroll);
         d.scrollDelta = {};
+        alive = static_cast<bool>(self);
         break;
     }
     // A lifted finger is gone: it leaves whatever it was over.
-    if (IsTouch(sample.id) &&
+    if (alive && IsTouch(sample.id) &&
         (sample.phase == PointerSample::Phase::Up || sample.phase == PointerSample::Phase::Cancel)) {
-        EnterExit(d, nullptr);
-        m_pointers.erase(sample.id);
+        if (EnterExit(d, nullptr)) m_pointers.erase(sample.id);
     }
 }
 
-void EventSystem::Move(PointerState& st, Vec2 position) {
+bool EventSystem::Move(PointerState& st, Vec2 position) {
     PointerEventData& d = st.data;
     d.delta = st.hasPosition ? position - d.position : Vec2{};
     d.position = position;
     st.hasPosition = true;
     Raycaster::RaycastAll(position, m_hits);
     d.pointerCurrentRaycast = m_hits.empty() ? RaycastResult{} : m_hits.front();
-    EnterExit(d, d.pointerCurrentRaycast.gameObject.Get());
-    if (st.pressed) DragStep(st);
+    if (!EnterExit(d, d.pointerCurrentRaycast.gameObject.Get())) return false;
+    return !st.pressed || DragStep(st);
 }
 
-void EventSystem::Press(PointerState& st) {
+bool EventSystem::Press(PointerState& st) {
+    const Ref<EventSystem> self(this);
     PointerEventData& d = st.data;
     d.eligibleForClick = true;
     d.delta = {};
@@ -198,10 +203,13 @@ void EventSystem::Press(PointerState& st) {
     st.pressed = true;
 
     const Ref<GameObject> over = d.pointerCurrentRaycast.gameObject;
-    if (GameObject* sel = m_selected.Get(); sel && EventDispatch::GetEventHandler(over.Get(), EventTriggerType::Select) != sel)
+    if (GameObject* sel = m_selected.Get(); sel && EventDispatch::GetEventHandler(over.Get(), EventTriggerType::Select) != sel) {
         SetSelectedGameObject(nullptr);
+        if (!self) return false;
+    }
 
-    GameObject* pressed = EventDispatch::ExecuteHierarchy(over.Get(), d, EventTriggerType::PointerDown);
+    Ref<GameObject> pressed(EventDispatch::ExecuteHierarchy(over.Get(), d, EventTriggerType::PointerDown));
+    if (!self) return false;
     if (!pressed) pressed = EventDispatch::GetEventHandler(over.Get(), EventTriggerType::PointerClick);
 
     const double now = Time::unscaledTime();
@@ -214,118 +222,137 @@ void EventSystem::Press(PointerState& st) {
     d.pointerDrag = EventDispatch::GetEventHandler(over.Get(), EventTriggerType::Drag);
     if (GameObject* drag = d.pointerDrag.Get())
         EventDispatch::Execute(drag, d, EventTriggerType::InitializePotentialDrag);
+    return static_cast<bool>(self);
 }
 
-void EventSystem::DragStep(PointerState& st) {
+bool EventSystem::DragStep(PointerState& st) {
+    const Ref<EventSystem> self(this);
     PointerEventData& d = st.data;
     if (!d.pointerDrag) {
         // The drag target is gone (or there never was one): nothing to drag, nothing to drop.
         d.dragging = false;
-        return;
+        return true;
     }
     bool began = false;
     if (!d.dragging) {
         const Vec2 moved = d.position - d.pressPosition;
         const float t = DragThreshold();
-        if (d.useDragThreshold && moved.x * moved.x + moved.y * moved.y < t * t) return;
+        if (d.useDragThreshold && moved.x * moved.x + moved.y * moved.y < t * t) return true;
         d.eligibleForClick = false;
         EventDispatch::Execute(d.pointerDrag.Get(), d, EventTriggerType::BeginDrag);
+        if (!self) return false;
         d.dragging = true;
         began = true;
     }
     // A drag that goes to another object than the press ends the press there.
     if (d.pointerPress && d.pointerPress != d.pointerDrag) {
         EventDispatch::Execute(d.pointerPress.Get(), d, EventTriggerType::PointerUp);
+        if (!self) return false;
         d.eligibleForClick = false;
         d.pointerPress.Reset();
         d.rawPointerPress.Reset();
     }
     if ((began || d.IsPointerMoving()) && d.pointerDrag)
         EventDispatch::Execute(d.pointerDrag.Get(), d, EventTriggerType::Drag);
+    return static_cast<bool>(self);
 }
 
 float EventSystem::DragThreshold() const {
     return static_cast<float>(pixelDragThreshold) * std::max(1.f, Screen::dpi() / 96.f);
 }
 
-void EventSystem::Release(PointerState& st, bool deliverClickAndDrop) {
+bool EventSystem::Release(PointerState& st, bool deliverClickAndDrop) {
+    const Ref<EventSystem> self(this);
     PointerEventData& d = st.data;
-    if (!st.pressed) return;
+    if (!st.pressed) return true;
     st.pressed = false;
     const Ref<GameObject> over = d.pointerCurrentRaycast.gameObject;
+    // The gesture is over whatever the handlers do; they see its last state.
+    const Ref<GameObject> press = d.pointerPress, drag = d.pointerDrag;
+    const bool dragging = d.dragging, eligible = d.eligibleForClick;
 
-    if (d.pointerPress) EventDispatch::Execute(d.pointerPress.Get(), d, EventTriggerType::PointerUp);
+    if (press) EventDispatch::Execute(press.Get(), d, EventTriggerType::PointerUp);
+    if (!self) return false;
 
     GameObject* clickHandler = EventDispatch::GetEventHandler(over.Get(), EventTriggerType::PointerClick);
-    if (deliverClickAndDrop && d.eligibleForClick && d.pointerPress && d.pointerPress == clickHandler) {
-        EventDispatch::Execute(d.pointerPress.Get(), d, EventTriggerType::PointerClick);
-    } else if (deliverClickAndDrop && d.dragging && d.pointerDrag) {
+    if (deliverClickAndDrop && eligible && press && press == clickHandler) {
+        EventDispatch::Execute(press.Get(), d, EventTriggerType::PointerClick);
+    } else if (deliverClickAndDrop && dragging && drag) {
         EventDispatch::ExecuteHierarchy(over.Get(), d, EventTriggerType::Drop);
     }
-    if (d.dragging && d.pointerDrag) EventDispatch::Execute(d.pointerDrag.Get(), d, EventTriggerType::EndDrag);
+    if (!self) return false;
+    if (dragging && drag) EventDispatch::Execute(drag.Get(), d, EventTriggerType::EndDrag);
+    if (!self) return false;
 
     d.eligibleForClick = false;
-    d.lastPress = d.pointerPress;
+    d.lastPress = press;
     d.pointerPress.Reset();
     d.rawPointerPress.Reset();
     d.dragging = false;
     d.pointerDrag.Reset();
+    return true;
 }
 
-void EventSystem::EnterExit(PointerEventData& d, GameObject* newEnter) {
+bool EventSystem::EnterExit(PointerEventData& d, GameObject* newEnter) {
+    const Ref<EventSystem> self(this);
     // Forget hovered objects that are gone; they cannot be told they were left.
     d.hovered.erase(std::remove_if(d.hovered.begin(), d.hovered.end(), [](const Ref<GameObject>& r) { return !r; }),
                     d.hovered.end());
+    Ref<GameObject> target(newEnter);
     if (!newEnter || !d.pointerEnter) {
         std::vector<Ref<GameObject>> left;
         left.swap(d.hovered);
-        for (auto it = left.rbegin(); it != left.rend(); ++it)
-            if (GameObject* go = it->Get()) EventDispatch::Execute(go, d, EventTriggerType::PointerExit);
         d.pointerEnter.Reset();
-        if (!newEnter) return;
+        for (auto it = left.rbegin(); it != left.rend(); ++it) {
+            if (GameObject* go = it->Get()) EventDispatch::Execute(go, d, EventTriggerType::PointerExit);
+            if (!self) return false;
+        }
+        if (!target) return true;
     }
-    if (d.pointerEnter == newEnter) return;
+    if (d.pointerEnter == target.Get()) return true;
 
-    Ref<GameObject> target(newEnter);
-    GameObject* root = CommonRoot(d.pointerEnter.Get(), newEnter);
+    GameObject* root = CommonRoot(d.pointerEnter.Get(), target.Get());
     for (auto& ref : ChainUpTo(d.pointerEnter.Get(), root)) {
         d.hovered.erase(std::remove(d.hovered.begin(), d.hovered.end(), ref), d.hovered.end());
         if (GameObject* go = ref.Get()) EventDispatch::Execute(go, d, EventTriggerType::PointerExit);
+        if (!self) return false;
     }
     if (!target) {
         d.pointerEnter.Reset();
-        return;
+        return true;
     }
     d.pointerEnter = target;
     // Outermost first in the stack; the enters themselves go innermost first.
     auto entering = ChainUpTo(target.Get(), root);
     for (auto it = entering.rbegin(); it != entering.rend(); ++it) d.hovered.push_back(*it);
-    for (auto& ref : entering)
+    for (auto& ref : entering) {
         if (GameObject* go = ref.Get()) EventDispatch::Execute(go, d, EventTriggerType::PointerEnter);
+        if (!self) return false;
+    }
+    return true;
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* go) {
     if (m_selected == go) return;
+    const Ref<EventSystem> self(this);
+    const Ref<GameObject> next(go);
     PointerEventData d;
     if (GameObject* old = m_selected.Get()) {
         m_selected.Reset();
         EventDispatch::Execute(old, d, EventTriggerType::Deselect);
+        if (!self) return;
     }
-    m_selected = go;
-    if (go) EventDispatch::Execute(go, d, EventTriggerType::Select);
+    m_selected = next;
+    if (GameObject* n = next.Get()) EventDispatch::Execute(n, d, EventTriggerType::Select);
 }
 
 void EventSystem::CancelAll() {
-    std::vector<int> ids;
-    for (auto& [id, st] : m_pointers) ids.push_back(id);
-    for (int id : ids) {
-        auto it = m_pointers.find(id);
-        if (it == m_pointers.end()) continue;
-        PointerState& st = *it->second;
-        Release(st, false);
-        EnterExit(st.data, nullptr);
-    }
+    std::vector<std::shared_ptr<PointerState>> states;
+    for (auto& [id, st] : m_pointers) states.push_back(st);
     m_pointers.clear();
+    for (auto& st : states) {
+        if (!Release(*st, false) || !EnterExit(st->data, nullptr)) return;
+    }
 }
 
 }  // namespace kw

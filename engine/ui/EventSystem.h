@@ -63,17 +63,18 @@ private:
         bool hasPosition = false;
     };
 
-    PointerState& State(int pointerId);
-    void Move(PointerState& st, Vec2 position);
-    void Press(PointerState& st);
-    void Release(PointerState& st, bool deliverClickAndDrop);
-    void DragStep(PointerState& st);
-    void EnterExit(PointerEventData& data, GameObject* newEnter);
+    // Each step answers false once a handler has destroyed this event system.
+    std::shared_ptr<PointerState> State(int pointerId);
+    bool Move(PointerState& st, Vec2 position);
+    bool Press(PointerState& st);
+    bool Release(PointerState& st, bool deliverClickAndDrop);
+    bool DragStep(PointerState& st);
+    bool EnterExit(PointerEventData& data, GameObject* newEnter);
     void DeliverText();
     float DragThreshold() const;
 
-    // unique_ptr: a state keeps its address while handlers run and other pointers appear.
-    std::map<int, std::unique_ptr<PointerState>> m_pointers;
+    // Shared: a state outlives the event system while the sample that uses it is delivered.
+    std::map<int, std::shared_ptr<PointerState>> m_pointers;
     std::vector<RaycastResult> m_hits;
     Ref<GameObject> m_selected;
     int m_hook = 0;

@@ -206,6 +206,26 @@ TEST_F(PointerEventsTest, PressedAndHoveredObjectsMayBeDestroyed) {
     EXPECT_FALSE(es->GetPointerData(-1)->pointerPress);
 }
 
+TEST_F(PointerEventsTest, AClickMayTearDownTheWholeUiEventSystemIncluded) {
+    // As a scene load from a button does: the canvas, the event system and the button go at once.
+    kw::GameObject* box = Box("box", canvasGo, {0, 0});
+    auto* trigger = box->AddComponent<kw::EventTrigger>();
+    kw::Vec2 seen;
+    trigger->AddListener(kw::EventTriggerType::PointerClick, [&](kw::PointerEventData& d) {
+        kw::GameObject::DestroyImmediate(canvasGo);
+        seen = d.position;  // the event's data outlives the teardown until the handler returns
+    });
+    int later = 0;  // listeners of the same invocation still run, as on a button
+    trigger->AddListener(kw::EventTriggerType::PointerClick, [&](kw::PointerEventData&) { ++later; });
+    kw::PointerInput::Queue({-1, kw::PointerSample::Phase::Down, At({0, 0}), {}});
+    kw::PointerInput::Queue({-1, kw::PointerSample::Phase::Up, At({0, 0}), {}});
+    kw::PointerInput::Queue({-1, kw::PointerSample::Phase::Move, At({5, 5}), {}});
+    Frames(2);
+    EXPECT_EQ(seen, At({0, 0}));
+    EXPECT_EQ(later, 1);
+    EXPECT_EQ(kw::EventSystem::current(), nullptr);
+}
+
 TEST_F(PointerEventsTest, TouchesAreIndependentAndLeaveWhenLifted) {
     Log& log = events;
     Box("a", canvasGo, {-200, 0})->AddComponent<Recorder>(&log);
