@@ -75,25 +75,19 @@ void CalculateInputs(Transform* node, int axis) {
     if (LayoutGroup* g = Find(node->gameObject()).group) g->CalculateLayoutInput(axis);
 }
 
-// A parent fixes its own size before it places its children.
-void SetLayouts(Transform* node, int axis, uint32_t stamp);
-
 std::vector<std::pair<int, Component*>>& Roots() {
     static std::vector<std::pair<int, Component*>> roots;
     return roots;
 }
 
-uint32_t& Stamp() {
-    static uint32_t stamp = 0;
-    return stamp;
-}
-
-std::vector<std::pair<Component*, uint32_t>>& Visited() {
-    static std::vector<std::pair<Component*, uint32_t>> v;
+// Controllers already laid out by RebuildAll's current pass (none outside it).
+std::vector<Component*>& Visited() {
+    static std::vector<Component*> v;
     return v;
 }
 
-void SetLayouts(Transform* node, int axis, uint32_t stamp) {
+// A parent fixes its own size before it places its children.
+void SetLayouts(Transform* node, int axis, bool record) {
     if (!node->gameObject()->activeSelf()) return;
     const Controllers c = Find(node->gameObject());
     if (c.fitter) {
@@ -105,19 +99,19 @@ void SetLayouts(Transform* node, int axis, uint32_t stamp) {
                                                         ? LayoutRebuilder::GetMinSize(rt, axis)
                                                         : LayoutRebuilder::GetPreferredSize(rt, axis));
         }
-        if (stamp) Visited().push_back({c.fitter, stamp});
+        if (record) Visited().push_back(c.fitter);
     }
     if (c.group) {
         c.group->SetLayout(axis);
-        if (stamp) Visited().push_back({c.group, stamp});
+        if (record) Visited().push_back(c.group);
     }
-    for (Transform* child : node->children()) SetLayouts(child, axis, stamp);
+    for (Transform* child : node->children()) SetLayouts(child, axis, record);
 }
 
-void Rebuild(Transform* root, uint32_t stamp) {
+void Rebuild(Transform* root, bool record) {
     for (int axis = 0; axis < 2; ++axis) {
         CalculateInputs(root, axis);
-        SetLayouts(root, axis, stamp);
+        SetLayouts(root, axis, record);
     }
 }
 
@@ -135,7 +129,7 @@ float LayoutRebuilder::GetFlexibleSize(RectTransform* rect, int axis) { return S
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
     if (!rect) return;
-    Rebuild(rect, 0);
+    Rebuild(rect, false);
 }
 
 void LayoutRebuilder::RebuildAll() {
@@ -148,13 +142,11 @@ void LayoutRebuilder::RebuildAll() {
     if (roots.empty()) return;
     std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     // Top-most first; a controller already laid out inside an earlier subtree is skipped.
-    const uint32_t stamp = ++Stamp() == 0 ? ++Stamp() : Stamp();
     auto& visited = Visited();
     visited.clear();
-    for (const auto& [depth, c] : roots) {
-        const bool done = std::any_of(visited.begin(), visited.end(), [&](const auto& v) { return v.first == c; });
-        if (!done) Rebuild(c->transform(), stamp);
-    }
+    for (const auto& [depth, c] : roots)
+        if (std::find(visited.begin(), visited.end(), c) == visited.end()) Rebuild(c->transform(), true);
+    visited.clear();
 }
 
 }  // namespace kw
