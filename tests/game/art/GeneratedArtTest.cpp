@@ -106,6 +106,16 @@ TEST_P(GeneratedArtTest, CommonIconsAndNineSliceFramesAreThere) {
     EXPECT_EQ(log().Count(kw::LogLevel::Error), 0);
 }
 
+// Their bundle names differ only in case, so in a bundle build they share one bundle.
+TEST_P(GeneratedArtTest, TheTwoItemSoundsLoadApart) {
+    auto* chest = RM::LoadPrefabSync<kw::AudioClip>("Audio/UI/getItem");
+    auto* bag = RM::LoadPrefabSync<kw::AudioClip>("Audio/UI/getitem");
+    ASSERT_TRUE(chest && bag);
+    EXPECT_NE(chest, bag);
+    EXPECT_NE(chest->bytes(), bag->bytes());
+    EXPECT_TRUE(RM::LoadPrefabSync<kw::AudioClip>("Audio/Music/main"));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothSources, GeneratedArtTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Bundles" : "Folder"; });
 
