@@ -8,10 +8,81 @@ namespace kw {
 namespace {
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(mathf::Clamp01(v) * 255.f)); }
 SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+
+bool IsSoftware(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 }  // namespace
 
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, TextEngine& text)
-    : m_renderer(renderer), m_textures(renderer), m_texts(renderer, text) {}
+    : m_renderer(renderer), m_software(IsSoftware(renderer)), m_textures(renderer, m_software), m_texts(renderer, text) {}
+
+// Two triangles in the UI's quad order (0 1 2, 0 2 3) that span an upright rectangle with
+// texture coordinates running the same way and one colour.
+bool DrawListRenderer::AsRectQuad(const DrawVertex* v, RectQuad& q) {
+    if (!(v[0].pos == v[3].pos && v[2].pos == v[4].pos && v[0].uv == v[3].uv && v[2].uv == v[4].uv)) return false;
+    const DrawVertex& a = v[0];  // the four corners: a, b, c, d
+    const DrawVertex& b = v[1];
+    const DrawVertex& c = v[2];
+    const DrawVertex& d = v[5];
+    if (!(a.color == b.color && a.color == c.color && a.color == d.color)) return false;
+    const bool verticalFirst = a.pos.x == b.pos.x && b.pos.y == c.pos.y && c.pos.x == d.pos.x && d.pos.y == a.pos.y;
+    const bool horizontalFirst = a.pos.y == b.pos.y && b.pos.x == c.pos.x && c.pos.y == d.pos.y && d.pos.x == a.pos.x;
+    if (!verticalFirst && !horizontalFirst) return false;
+    const float x0 = std::min(a.pos.x, c.pos.x), x1 = std::max(a.pos.x, c.pos.x);
+    const float y0 = std::min(a.pos.y, c.pos.y), y1 = std::max(a.pos.y, c.pos.y);
+    if (x1 <= x0 || y1 <= y0) return false;
+    // u grows with x and v with downward y at every corner: no flips, no rotation.
+    float u0 = 0, u1 = 0, t0 = 0, t1 = 0;
+    for (const DrawVertex* p : {&a, &b, &c, &d}) {
+        (p->pos.x == x0 ? u0 : u1) = p->uv.x;
+        (p->pos.y == y1 ? t0 : t1) = p->uv.y;
+    }
+    for (const DrawVertex* p : {&a, &b, &c, &d})
+        if (p->uv.x != (p->pos.x == x0 ? u0 : u1) || p->uv.y != (p->pos.y == y1 ? t0 : t1)) return false;
+    if (u1 < u0 || t1 < t0) return false;
+    q = {x0, y0, x1, y1, u0, t0, u1, t1, a.color};
+    return true;
+}
+
+void DrawListRenderer::DrawRectQuad(const DrawCmd& cmd, SDL_Texture* tex, const RectQuad& q) {
+    const SDL_Color col = ToSdl(q.color);
+    const SDL_FRect dst{q.x0, m_viewHeight - q.y1, q.x1 - q.x0, q.y1 - q.y0};
+    if (!tex) {
+        SDL_SetRenderDrawColor(m_renderer, col.r, col.g, col.b, col.a);
+        SDL_RenderFillRectF(m_renderer, &dst);
+        return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const int sx = static_cast<int>(std::lround(q.u0 * tw)), sy = static_cast<int>(std::lround(q.v0 * th));
+    const SDL_Rect src{sx, sy, static_cast<int>(std::lround(q.u1 * tw)) - sx, static_cast<int>(std::lround(q.v1 * th)) - sy};
+    if (src.w <= 0 || src.h <= 0) return;
+    SDL_Texture* use = tex;
+    const SDL_Rect* useSrc = &src;
+    if (m_software) {
+        // Whole pixels, and a ready-scaled copy when the size differs: a plain blit.
+        const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
+        const SDL_Rect idst{x, y, static_cast<int>(std::lround(dst.x + dst.w)) - x,
+                            static_cast<int>(std::lround(dst.y + dst.h)) - y};
+        if (idst.w <= 0 || idst.h <= 0) return;
+        if (idst.w != src.w || idst.h != src.h) {
+            if (SDL_Texture* scaled = m_textures.Scaled(cmd.texture, cmd.tint, src.x, src.y, src.w, src.h, idst.w, idst.h)) {
+                use = scaled;
+                useSrc = nullptr;
+            }
+        }
+        SDL_SetTextureColorMod(use, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(use, col.a);
+        SDL_RenderCopy(m_renderer, use, useSrc, &idst);
+        return;
+    }
+    SDL_SetTextureColorMod(use, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(use, col.a);
+    SDL_RenderCopyF(m_renderer, use, useSrc, &dst);
+}
 
 DrawListRenderer::~DrawListRenderer() = default;
 
@@ -24,20 +95,26 @@ void DrawListRenderer::Flush(SDL_Texture* texture) {
 void DrawListRenderer::Draw(const DrawList& list, const Rect& viewport, Color barColor) {
     SDL_RenderSetViewport(m_renderer, nullptr);
     SDL_RenderSetClipRect(m_renderer, nullptr);
-    const SDL_Color bar = ToSdl(barColor);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, bar.r, bar.g, bar.b, 255);
-    SDL_RenderClear(m_renderer);
-
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(m_renderer, &outW, &outH);
     const SDL_Rect vp{static_cast<int>(viewport.x), static_cast<int>(viewport.y), static_cast<int>(viewport.width),
                       static_cast<int>(viewport.height)};
-    SDL_RenderSetViewport(m_renderer, &vp);
     const SDL_Color bg = ToSdl(list.clearColor);
-    SDL_SetRenderDrawColor(m_renderer, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(m_renderer, nullptr);
+    // Bars only when the canvas leaves room for them: one fill of the whole picture is enough.
+    const bool bars = vp.x > 0 || vp.y > 0 || vp.w < outW || vp.h < outH;
+    const SDL_Color first = bars ? ToSdl(barColor) : bg;
+    SDL_SetRenderDrawColor(m_renderer, first.r, first.g, first.b, 255);
+    SDL_RenderClear(m_renderer);
+    SDL_RenderSetViewport(m_renderer, &vp);
+    if (bars) {
+        SDL_SetRenderDrawColor(m_renderer, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(m_renderer, nullptr);
+    }
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     m_viewHeight = viewport.height;
 
+    m_textures.BeginFrame();
     // Every few seconds, let go of textures whose assets were unloaded.
     if (++m_frames % 300 == 0) m_textures.Purge();
 
@@ -79,9 +156,20 @@ void DrawListRenderer::Draw(const DrawList& list, const Rect& viewport, Color ba
             batchTexture = tex;
         }
         const uint32_t end = std::min<uint32_t>(c.firstVertex + c.vertexCount, static_cast<uint32_t>(list.vertices.size()));
-        for (uint32_t i = c.firstVertex; i < end; ++i) {
-            const DrawVertex& v = list.vertices[i];
-            m_batch.push_back({{v.pos.x, m_viewHeight - v.pos.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
+        for (uint32_t i = c.firstVertex; i < end;) {
+            // Upright quads go out as rectangle copies: software renderers blit those, where
+            // triangles would be filled pixel by pixel.
+            RectQuad q;
+            if (i + 6 <= end && AsRectQuad(&list.vertices[i], q)) {
+                Flush(batchTexture);
+                DrawRectQuad(c, tex, q);
+                i += 6;
+                continue;
+            }
+            for (uint32_t k = 0; k < 3 && i < end; ++k, ++i) {
+                const DrawVertex& v = list.vertices[i];
+                m_batch.push_back({{v.pos.x, m_viewHeight - v.pos.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
+            }
         }
     }
     Flush(batchTexture);

@@ -28,10 +28,18 @@ public:
     TextCache& texts() { return m_texts; }
 
 private:
+    struct RectQuad {
+        float x0, y0, x1, y1;  // screen pixels, origin bottom-left
+        float u0, v0, u1, v1;  // texture coordinates of the top-left and bottom-right
+        Color color;
+    };
+    static bool AsRectQuad(const DrawVertex* v, RectQuad& q);
+    void DrawRectQuad(const DrawCmd& cmd, SDL_Texture* tex, const RectQuad& q);
     void Flush(SDL_Texture* texture);
     void DrawTextCmd(const DrawText& t);
 
     SDL_Renderer* m_renderer;
+    bool m_software;
     TextureCache m_textures;
     TextCache m_texts;
     std::vector<SDL_Vertex> m_batch;

@@ -44,6 +44,8 @@ Key MapKey(SDL_Keycode k) {
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& o) {
     if (o.headless && !SDL_WasInit(SDL_INIT_VIDEO)) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Headless frames stay in memory: no GL context behind the window's surface.
+    if (o.headless) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Touches arrive as touches; SDL's mouse copies of them would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <functional>
+
 #include "engine/assets/Texture.h"
 #include "engine/core/Log.h"
 
@@ -31,6 +33,18 @@ void ApplyTint(SDL_Surface* s, Tint tint) {
 }
 }  // namespace
 
+constexpr size_t kMaxScaled = 1024;
+constexpr int kMaxScaledArea = 512 * 512;
+// Beyond this many new copies in one frame (a tween scaling hundreds of icons) images are
+// scaled while drawing instead.
+constexpr int kScaledPerFrame = 96;
+
+size_t TextureCache::ScaledHash::operator()(const ScaledKey& k) const {
+    size_t h = std::hash<uint64_t>{}(k.id);
+    for (int v : {k.tint, k.sx, k.sy, k.sw, k.sh, k.w, k.h}) h = h * 1000003u ^ static_cast<size_t>(v);
+    return h;
+}
+
 TextureCache::~TextureCache() { Clear(); }
 
 void TextureCache::Free(Entry& e) {
@@ -39,11 +53,59 @@ void TextureCache::Free(Entry& e) {
             SDL_DestroyTexture(t);
             t = nullptr;
         }
+    for (SDL_Surface*& s : e.pixels)
+        if (s) {
+            SDL_FreeSurface(s);
+            s = nullptr;
+        }
+    for (auto it = m_scaledLru.begin(); it != m_scaledLru.end();) {
+        if (it->first.id == e.id) {
+            SDL_DestroyTexture(it->second);
+            m_scaled.erase(it->first);
+            it = m_scaledLru.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void TextureCache::Clear() {
     for (auto& [key, e] : m_entries) Free(e);
     m_entries.clear();
+    for (auto& [key, t] : m_scaledLru) SDL_DestroyTexture(t);
+    m_scaledLru.clear();
+    m_scaled.clear();
+}
+
+SDL_Texture* TextureCache::Scaled(const Texture* texture, Tint tint, int sx, int sy, int sw, int sh, int w, int h) {
+    if (!m_keepPixels || w <= 0 || h <= 0 || w * h > kMaxScaledArea) return nullptr;
+    if (!Get(texture, tint)) return nullptr;
+    Entry& e = m_entries[texture];
+    SDL_Surface* src = e.pixels[static_cast<size_t>(tint)];
+    if (!src || sx < 0 || sy < 0 || sw <= 0 || sh <= 0 || sx + sw > src->w || sy + sh > src->h) return nullptr;
+    const ScaledKey key{e.id, static_cast<int>(tint), sx, sy, sw, sh, w, h};
+    if (auto it = m_scaled.find(key); it != m_scaled.end()) {
+        m_scaledLru.splice(m_scaledLru.begin(), m_scaledLru, it->second);
+        return it->second->second;
+    }
+    if (m_scaledThisFrame >= kScaledPerFrame) return nullptr;
+    ++m_scaledThisFrame;
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!dst) return nullptr;
+    const SDL_Rect r{sx, sy, sw, sh};
+    SDL_Texture* t = nullptr;
+    if (SDL_SoftStretchLinear(src, &r, dst, nullptr) == 0) t = SDL_CreateTextureFromSurface(m_renderer, dst);
+    SDL_FreeSurface(dst);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    m_scaledLru.emplace_front(key, t);
+    m_scaled[key] = m_scaledLru.begin();
+    while (m_scaledLru.size() > kMaxScaled) {
+        SDL_DestroyTexture(m_scaledLru.back().second);
+        m_scaled.erase(m_scaledLru.back().first);
+        m_scaledLru.pop_back();
+    }
+    return t;
 }
 
 void TextureCache::Purge() {
@@ -65,6 +127,7 @@ SDL_Texture* TextureCache::Get(const Texture* texture, Tint tint) {
         Free(e);
         e = Entry{};
         e.asset = Ref<Texture>(const_cast<Texture*>(texture));
+        e.id = m_nextId++;
     }
     const size_t slot = static_cast<size_t>(tint);
     if (e.textures[slot] || e.failed) return e.textures[slot];
@@ -82,7 +145,8 @@ SDL_Texture* TextureCache::Get(const Texture* texture, Tint tint) {
     if (!s) return nullptr;
     if (tint != Tint::Default) ApplyTint(s, tint);
     SDL_Texture* t = SDL_CreateTextureFromSurface(m_renderer, s);
-    SDL_FreeSurface(s);
+    if (m_keepPixels) e.pixels[slot] = s;
+    else SDL_FreeSurface(s);
     if (!t) {
         Log::Error("Texture ", texture->name(), " cannot be uploaded: ", SDL_GetError());
         e.failed = true;

@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <cstdint>
+#include <list>
 #include <unordered_map>
 
 #include "engine/core/Object.h"
@@ -7,6 +9,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace kw {
 
@@ -15,13 +18,21 @@ namespace kw {
 // the entry is dropped and decoded afresh. The grey and dark tints are copies made once.
 class TextureCache {
 public:
-    explicit TextureCache(SDL_Renderer* renderer) : m_renderer(renderer) {}
+    // keepPixels: also keep each decoded image in memory, for ready-scaled copies (software
+    // renderers blend 1:1 copies several times faster than they scale).
+    explicit TextureCache(SDL_Renderer* renderer, bool keepPixels = false)
+        : m_renderer(renderer), m_keepPixels(keepPixels) {}
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
     // Null when the bytes do not decode (logged once per asset).
     SDL_Texture* Get(const Texture* texture, Tint tint = Tint::Default);
+    // The part src (texture pixels, origin top-left) of the image, scaled to w × h. Null when
+    // there is no such copy and none is made now (too big, or too many made this frame).
+    SDL_Texture* Scaled(const Texture* texture, Tint tint, int sx, int sy, int sw, int sh, int w, int h);
+    // Starts a frame: the budget for new scaled copies is renewed.
+    void BeginFrame() { m_scaledThisFrame = 0; }
     // Frees the entries whose asset is gone.
     void Purge();
     void Clear();
@@ -34,12 +45,28 @@ private:
     struct Entry {
         Ref<Texture> asset;
         std::array<SDL_Texture*, 3> textures{};
+        std::array<SDL_Surface*, 3> pixels{};
+        uint64_t id = 0;  // tells apart entries made for the same address
         bool failed = false;
     };
-    static void Free(Entry& e);
+    struct ScaledKey {
+        uint64_t id;
+        int tint, sx, sy, sw, sh, w, h;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledHash {
+        size_t operator()(const ScaledKey& k) const;
+    };
+    using ScaledLru = std::list<std::pair<ScaledKey, SDL_Texture*>>;
+    void Free(Entry& e);
     SDL_Renderer* m_renderer;
+    bool m_keepPixels;
     std::unordered_map<const Texture*, Entry> m_entries;
+    ScaledLru m_scaledLru;
+    std::unordered_map<ScaledKey, ScaledLru::iterator, ScaledHash> m_scaled;
     size_t m_decodes = 0;
+    uint64_t m_nextId = 1;
+    int m_scaledThisFrame = 0;
 };
 
 }  // namespace kw

@@ -94,6 +94,27 @@ TEST_F(DrawListRendererTest, ViewportOffsetsTheCanvasAndPaintsTheBars) {
     EXPECT_EQ(target.At(60, 30), 0xFF281E14u);     // right bar
 }
 
+TEST_F(DrawListRendererTest, TrianglesThatAreNoRectangleAreFilledAsTriangles) {
+    kw::DrawList list;
+    list.clearColor = kw::Color::Black();
+    kw::DrawCmd cmd;
+    cmd.vertexCount = 3;
+    const kw::Color green = kw::Color::FromRgba8(0, 255, 0);
+    list.vertices = {{{0, 0}, {}, green}, {{0, 64}, {}, green}, {{64, 0}, {}, green}};  // lower-left half
+    list.cmds.push_back(cmd);
+    // A rotated quad (a diamond) in the same list, drawn after it.
+    AddQuad(list, 40, 40, 56, 56, kw::Color::FromRgba8(255, 0, 0));
+    for (size_t i = 3; i < 9; ++i) {
+        auto& p = list.vertices[i].pos;
+        p = {48 + (p.x - 48) - (p.y - 48), 48 + (p.x - 48) + (p.y - 48)};
+    }
+    drawer.Draw(list, viewport, bars);
+    EXPECT_EQ(target.At(8, 63 - 8), 0xFF00FF00u);
+    EXPECT_EQ(target.At(50, 63 - 50), 0xFFFF0000u);   // the diamond's centre
+    EXPECT_EQ(target.At(62, 63 - 62), 0xFF000000u);   // the corner the upright square would cover
+    EXPECT_EQ(target.At(60, 63 - 10), 0xFF000000u);   // outside the triangle
+}
+
 TEST_F(DrawListRendererTest, UndecodableTextureDrawsNothing) {
     kw::Texture broken("broken", "not a png");
     kw::DrawList list;
