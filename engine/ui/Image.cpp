@@ -167,7 +167,8 @@ void Image::PopulateTiled(const GraphicContext& ctx, DrawList& out, Sprite* s, R
 }
 
 void Image::PopulateFilled(const GraphicContext& ctx, DrawList& out, Sprite* s, Rect r, Color c) const {
-    const float amount = mathf::Clamp01(fillAmount);
+    // Bars are fed quotients that may be 0/0 (a zero maximum); NaN draws as empty.
+    const float amount = std::isnan(fillAmount) ? 0.f : mathf::Clamp01(fillAmount);
     if (amount <= 0 || r.width <= 0 || r.height <= 0) return;
     const SpriteUv su(s);
     const Texture* tex = s ? s->texture() : nullptr;
