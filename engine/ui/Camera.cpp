@@ -49,6 +49,7 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     const Rect r = pixelRect();
     float ppu = PixelsPerUnit();
     if (!orthographic) ppu /= std::max(screen.z, 1e-4f);
+    if (!(ppu > 0)) return t->position();  // no screen yet
     const Vec3 local{(screen.x - r.center().x) / ppu, (screen.y - r.center().y) / ppu, screen.z};
     return t->position() + t->rotation() * local;
 }
