@@ -10,7 +10,10 @@
 #include "src/scene/InputManager.h"
 #include "src/ui/framework/BaseSlot.h"
 #include "src/ui/framework/CommonGroup.h"
-#include "src/ui/widgets/WidgetTypes.h"
+#include "src/core/LoadingUI.h"
+#include "src/ui/framework/UIBase.h"
+#include "src/ui/framework/UIClose.h"
+#include "src/ui/framework/UIModelBG.h"
 
 namespace kindwater {
 
@@ -39,8 +42,28 @@ void RegisterGameTypes(kw::Registry& r) {
         .Field("ObjList", &CommonGroup::ObjList)
         .Field("CacheList", &CommonGroup::CacheList);
     r.Component<BaseSlot>("BaseSlot").Field("Value", &BaseSlot::Value).Field("Btn", &BaseSlot::Btn);
+    r.Enum<UIType>("UIType")
+        .Value("TypeNormal", UIType::TypeNormal)
+        .Value("TypeFullScreen", UIType::TypeFullScreen)
+        .Value("TypeModel", UIType::TypeModel)
+        .Value("TypeModelStay", UIType::TypeModelStay)
+        .Value("TypeGuide", UIType::TypeGuide);
+    r.Enum<UIStackIndex>("UIStackIndex")
+        .Value("StackBottom", UIStackIndex::StackBottom)
+        .Value("StackNormal", UIStackIndex::StackNormal)
+        .Value("StackTop", UIStackIndex::StackTop)
+        .Value("StackTopTop", UIStackIndex::StackTopTop)
+        .Value("StackSystem", UIStackIndex::StackSystem);
+    r.Component<UIBase>("UIBase")
+        .Field("UIStack", &UIBase::UIStack)
+        .Field("UIType", &UIBase::UIType)
+        .Field("zDeep", &UIBase::zDeep);
+    r.Component<UIClose>("UIClose", kw::Base<UIBase>{})
+        .Field("Anim", &UIClose::Anim)
+        .Field("Mute", &UIClose::Mute);
+    r.Component<UIModelBG>("UIModelBG").Field("image", &UIModelBG::image);
+    r.Component<LoadingUI>("LoadingUI", kw::Base<UIBase>{}).Field("loadBarSlider", &LoadingUI::loadBarSlider);
     r.Component<InputManager>("InputManager").Field("Direction", &InputManager::Direction);
-    RegisterWidgetTypes(r);
 }
 
 }  // namespace kindwater

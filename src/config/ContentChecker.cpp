@@ -178,8 +178,9 @@ private:
     void LoadTemplateNames() {
         const fs::path system = m_assets / "System";
         std::error_code error;
-        if (!fs::is_directory(system / "UI", error)) {
-            m_notes.push_back("no window templates under System/UI yet: tutorial object names not checked");
+        // The tutorial points into the main window; before it exists there is nothing to check.
+        if (!fs::is_regular_file(system / "UI" / "MainUI.json", error)) {
+            m_notes.push_back("no main window template under System/UI yet: tutorial object names not checked");
             return;
         }
         m_templatesPresent = true;

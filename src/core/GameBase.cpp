@@ -13,6 +13,7 @@
 #include "src/GameSetup.h"
 #include "src/audio/AudioManager.h"
 #include "src/core/LoadManager.h"
+#include "src/core/LoadingUI.h"
 #include "src/core/PlayerManager.h"
 #include "src/platform/analytics/AnalysisHolder.h"
 #include "src/platform/login/LoginHolder.h"
@@ -116,6 +117,7 @@ kw::Routine GameBase::Init() {
     co_await SensitiveManager::Instance()->Init(this);
 
     FreshUICam();
+    UIManager::OpenUI<LoadingUI>();
     SetLoadingTarget(0.1f);
     co_await GameDataManager::Instance()->Init(this);
     co_await LoadManager::Instance()->Init(this);
@@ -141,14 +143,21 @@ kw::Routine GameBase::Init() {
     kw::Log::Info("启动完成");
 }
 
-// The loading, top-tip and start windows, the adverts and the TapTap kit join these steps as
-// they are built; until then start-up runs through without them.
-void GameBase::SetLoadingTarget(float target) { m_loadingTarget = target; }
+// The start-up steps move the bar slowly: the whole sequence takes under a second.
+void GameBase::SetLoadingTarget(float target) {
+    m_loadingTarget = target;
+    if (LoadingUI* loading = UIManager::GetUI<LoadingUI>()) loading->UpdateProgress(target, 0.5f);
+}
+
+// The top-tip and start windows, the adverts and the TapTap kit join these steps as they are
+// built; until then start-up runs through without them.
 void GameBase::OpenStartWindows() {}
 void GameBase::StartTapTap() {}
+
 kw::Routine GameBase::CloseLoading() {
     m_loadingTarget = 1;
-    co_await kw::NextFrame();
+    if (LoadingUI* loading = UIManager::GetUI<LoadingUI>()) co_await loading->CloseCoro();
+    else co_await kw::NextFrame();
 }
 
 }  // namespace kindwater

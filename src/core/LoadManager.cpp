@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "src/core/GameBase.h"
+#include "src/core/LoadingUI.h"
+#include "src/ui/framework/UIManager.h"
 
 namespace kindwater {
 
@@ -18,37 +20,30 @@ void LoadManager::LoadScene(const std::string& scene, FollowUp followUp, Complet
 }
 
 kw::Routine LoadManager::LoadLevel(std::string scene, FollowUp followUp, Completion completion) {
+    m_loadingTarget = 0;
     // A window still open from an earlier load keeps its bar; this load fills what is left.
-    float base = OpenLoading() ? LoadingValue() : 0;
+    kw::Ref<LoadingUI> window = UIManager::OpenUI<LoadingUI>();
+    float base = 0;
+    if (!window) UIManager::OpenUI<LoadingUI>();
+    else base = window->Value();
     co_await kw::Seconds(0.5f);
 
     kw::SceneManager::LoadScene("Load");
     std::shared_ptr<kw::SceneLoadOperation> op = kw::SceneManager::LoadSceneAsync(scene);
-    if (base > 0) base = LoadingValue();
+    if (base > 0 && window) base = window->Value();
 
     while (!op->isDone()) {
-        UpdateProgress(base + op->progress() * 0.3f * (1 - base), 1);
+        m_loadingTarget = base + op->progress() * 0.3f * (1 - base);
+        if (LoadingUI* w = window.Get()) w->UpdateProgress(m_loadingTarget, 1);
         co_await kw::NextFrame();
     }
 
     if (GameBase* root = GameBase::Instance()) root->FreshUICam();
     if (followUp) co_await followUp();
-    co_await CloseLoading();
-    if (completion) completion();
-}
-
-bool LoadManager::OpenLoading() {
-    m_loadingTarget = 0;
-    return false;  // no window
-}
-
-float LoadManager::LoadingValue() const { return 0; }
-
-void LoadManager::UpdateProgress(float target, float /*speed*/) { m_loadingTarget = target; }
-
-kw::Routine LoadManager::CloseLoading() {
+    if (!window) window = UIManager::GetUI<LoadingUI>();
     m_loadingTarget = 1;
-    co_await kw::NextFrame();
+    if (LoadingUI* w = window.Get()) co_await w->CloseCoro();
+    if (completion) completion();
 }
 
 }  // namespace kindwater

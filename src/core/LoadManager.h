@@ -23,13 +23,6 @@ public:
     float LoadingTarget() const { return m_loadingTarget; }
 
 private:
-    // The loading window takes part in these steps once the window manager is built; until
-    // then there is no window and the bar is only a target.
-    bool OpenLoading();
-    float LoadingValue() const;
-    void UpdateProgress(float target, float speed);
-    kw::Routine CloseLoading();
-
     float m_loadingTarget = 0;
 };
 

@@ -37,7 +37,7 @@ TEST_F(LoadManagerTest, PassesThroughLoadThenRunsTheFollowUpThenTheCompletion) {
     Frames(20);  // the first half second shows the window over the old scene
     EXPECT_TRUE(events.empty());
     float highest = 0;
-    for (int i = 0; i < 120; ++i) {
+    for (int i = 0; i < 200; ++i) {  // the window fills and rests before it closes
         Frames(1);
         if (events.empty() || events.back() == "scene Load")
             highest = std::max(highest, LoadManager::Instance()->LoadingTarget());
