@@ -13,7 +13,9 @@ void Scene::AddRoot(GameObject* go, int index) {
 }
 
 void Scene::RemoveRoot(GameObject* go) {
-    m_roots.erase(std::remove(m_roots.begin(), m_roots.end(), go), m_roots.end());
+    // Searched from the back: unloading destroys the roots last first, which keeps it linear.
+    auto it = std::find(m_roots.rbegin(), m_roots.rend(), go);
+    if (it != m_roots.rend()) m_roots.erase(std::next(it).base());
     if (go->m_scene == this) go->m_scene = nullptr;
 }
 

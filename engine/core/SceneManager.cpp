@@ -27,7 +27,7 @@ void DestroyRoots(Scene* scene) {
     if (!scene) return;
     // Copy: destruction edits the list.
     std::vector<GameObject*> roots = scene->roots();
-    for (GameObject* go : roots) GameObject::DestroyImmediate(go);
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) GameObject::DestroyImmediate(*it);
 }
 }  // namespace
 
