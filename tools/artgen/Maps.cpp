@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 
 #include "tools/artgen/Icons.h"
@@ -27,13 +28,15 @@ void Hills(Image& img, float base, float amp, float phase, const Rgba& top, cons
               [&](float, float y) { return Mix(top, bottom, std::clamp((y - base + amp) / (img.height() - base + amp), 0.f, 1.f)); });
 }
 
-// Soft horizontal light streaks on water.
-void Shimmer(Image& img, float y0, float y1, int count, float seed) {
+// Soft horizontal light streaks on water; a streak whose middle would fall on land is left out.
+void Shimmer(Image& img, float y0, float y1, int count, float seed,
+             const std::function<bool(float, float)>& onWater = [](float, float) { return true; }) {
     for (int i = 0; i < count; ++i) {
         const float t = (i + 0.5f) / count;
         const float y = y0 + (y1 - y0) * t;
         const float x = kPicture * (0.5f + 0.4f * std::sin(seed + i * 2.39996f));
-        img.Ellipse(x, y, 26 + 30 * t, 2.2f + 1.5f * t, Hex(0xFFFFFF, 0.22f));
+        const float half = 26 + 30 * t;
+        if (onWater(x - half, y) && onWater(x + half, y)) img.Ellipse(x, y, half, 2.2f + 1.5f * t, Hex(0xFFFFFF, 0.22f));
     }
 }
 
@@ -61,7 +64,7 @@ Image ParkLake(const EmojiFont& font) {
                   return Coverage((std::sqrt(nx * nx + ny * ny) - 1) * 190);
               },
               [](float, float y) { return Mix(Hex(0xA6D6D2), Hex(0x5E9EA8), std::clamp((y - 310) / 380.f, 0.f, 1.f)); });
-    Shimmer(img, 360, 640, 9, 1.3f);
+    Shimmer(img, 360, 640, 9, 1.3f, [](float x, float y) { return std::hypot((x - 384) / 330, (y - 500) / 190) < 0.95f; });
     Glyph(img, font, "🌳", 110, 250, 130);
     Glyph(img, font, "🌳", 640, 235, 150);
     Glyph(img, font, "🌳", 520, 215, 90);
@@ -81,16 +84,15 @@ Image River(const EmojiFont& font) {
     Hills(img, 200, 40, 2.0f, Hex(0xBFCFC3), Hex(0xA9C2B2));
     Hills(img, 250, 28, 4.1f, Hex(0xA3C7A2), Hex(0x8CB98F));
     // The river winds from the far hills to the foreground, widening as it comes.
-    img.Paint(
-        [](float x, float y) {
-            if (y < 230) return 0.f;
-            const float t = (y - 230) / 538.f;
-            const float centre = 384 + 120 * std::sin(t * 3.2f + 0.4f) * (0.4f + t);
-            const float half = 24 + 230 * t * t + 40 * t;
-            return Coverage(std::fabs(x - centre) - half);
-        },
-        [](float, float y) { return Mix(Hex(0xB8DDE0), Hex(0x5F9DB0), std::clamp((y - 230) / 538.f, 0.f, 1.f)); });
-    Shimmer(img, 420, 740, 8, 0.2f);
+    auto riverEdge = [](float x, float y) {
+        const float t = (y - 230) / 538.f;
+        const float centre = 384 + 120 * std::sin(t * 3.2f + 0.4f) * (0.4f + t);
+        const float half = 24 + 230 * t * t + 40 * t;
+        return std::fabs(x - centre) - half;
+    };
+    img.Paint([&](float x, float y) { return y < 230 ? 0.f : Coverage(riverEdge(x, y)); },
+              [](float, float y) { return Mix(Hex(0xB8DDE0), Hex(0x5F9DB0), std::clamp((y - 230) / 538.f, 0.f, 1.f)); });
+    Shimmer(img, 420, 740, 8, 0.2f, [&](float x, float y) { return riverEdge(x, y) < -6; });
     Glyph(img, font, "🌾", 90, 560, 110);
     Glyph(img, font, "🌾", 680, 640, 120);
     Glyph(img, font, "🪨", 600, 470, 60);
@@ -133,7 +135,7 @@ Image Mountain(const EmojiFont& font) {
     // A mountain stream across the foreground.
     img.Paint([](float x, float y) { return Coverage(std::fabs(y - (650 + 30 * std::sin(x * 0.012f))) - 34); },
               [](float, float) { return Hex(0x8CC4CF); });
-    Shimmer(img, 630, 670, 4, 0.8f);
+    Shimmer(img, 630, 670, 4, 0.8f, [](float x, float y) { return std::fabs(y - (650 + 30 * std::sin(x * 0.012f))) < 28; });
     for (int i = 0; i < 5; ++i) Glyph(img, font, "🌲", 80 + i * 150.f, 480 - (i % 2) * 30.f, 100 + (i % 3) * 20.f);
     Glyph(img, font, "🍄", 160, 740, 44);
     Glyph(img, font, "🪨", 620, 730, 56);
@@ -171,7 +173,7 @@ Image TemplePond(const EmojiFont& font) {
     // A square pond with a stone rim.
     img.RoundRect(104, 370, 560, 340, 40, Hex(0xE8DCC4), Hex(0xCDBB98));
     img.RoundRect(124, 390, 520, 300, 30, Hex(0x9FD0C8), Hex(0x4F8E8C));
-    Shimmer(img, 420, 670, 7, 3.1f);
+    Shimmer(img, 420, 670, 7, 3.1f, [](float x, float) { return x > 134 && x < 634; });
     Glyph(img, font, "🪷", 230, 480, 64);
     Glyph(img, font, "🪷", 520, 440, 54);
     Glyph(img, font, "🪷", 420, 620, 70);
