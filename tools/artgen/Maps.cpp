@@ -162,12 +162,40 @@ Image RicePaddy(const EmojiFont& font) {
     return img;
 }
 
+// A three-tier pagoda: cinnabar walls under dark jade roofs with lifted eaves, on a stone base.
+Image Pagoda(float s) {
+    const int w = static_cast<int>(260 * s), h = static_cast<int>(300 * s);
+    Image img(w, h);
+    const float cx = w * 0.5f;
+    float y = h - 24 * s;
+    img.RoundRect(cx - 100 * s, y, 200 * s, 20 * s, 6 * s, Hex(0xE4D9C4), Hex(0xC9BBA0));
+    for (int k = 0; k < 3; ++k) {
+        const float ww = (110 - 26 * k) * s, wh = (46 - 6 * k) * s;
+        y -= wh;
+        img.RoundRect(cx - ww / 2, y, ww, wh, 2 * s, Hex(0xC4574A), Hex(0x9E3F35));
+        for (int d = -1; d <= 1; ++d)
+            img.RoundRect(cx + d * ww * 0.3f - 7 * s, y + wh * 0.3f, 14 * s, wh * 0.55f, 3 * s, Hex(0x6B2A22), Hex(0x4E1E18));
+        const float rw = ww * 1.7f, rh = 16 * s;
+        y -= rh * 0.8f;
+        img.RoundRect(cx - rw / 2, y, rw, rh, rh * 0.5f, Hex(0x58807A), Hex(0x34504C));
+        // The eaves turn up at their ends.
+        img.Ellipse(cx - rw / 2 + 4 * s, y - 2 * s, 7 * s, 4 * s, Hex(0x58807A));
+        img.Ellipse(cx + rw / 2 - 4 * s, y - 2 * s, 7 * s, 4 * s, Hex(0x58807A));
+    }
+    img.RoundRect(cx - 3 * s, y - 34 * s, 6 * s, 34 * s, 3 * s, Hex(0xC9A24A), Hex(0x9C7A2E));
+    img.Circle(cx, y - 38 * s, 7 * s, Hex(0xFFE39A), Hex(0xC9A24A));
+    return img;
+}
+
 Image TemplePond(const EmojiFont& font) {
     Image img(kPicture, kPicture);
     Sky(img, Hex(0xFBE4C8), Hex(0xF8EEDC));
     Hills(img, 230, 45, 1.9f, Hex(0xC9C8B0), Hex(0xB7BCA4));
     // The temple stands far off among the hills, softened by distance.
-    Glyph(img, font, "🏯", 384, 215, 150, 0.85f);
+    {
+        const Image pagoda = Pagoda(0.8f);
+        img.Draw(pagoda, 384 - pagoda.width() / 2.f, 300 - pagoda.height() + 6, pagoda.width(), pagoda.height(), 0.92f);
+    }
     Mist(img, 275, 30, 0.45f);
     img.Paint([](float, float y) { return Coverage(300 - y); }, [](float, float y) { return Mix(Hex(0xD8C9A8), Hex(0xC9B58F), std::clamp((y - 300) / 468.f, 0.f, 1.f)); });
     // A square pond with a stone rim.
