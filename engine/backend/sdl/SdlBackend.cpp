@@ -100,7 +100,10 @@ SdlBackend::~SdlBackend() {
 void SdlBackend::UpdateLayout() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0) SDL_GetWindowSize(m_window, &w, &h);
-    m_letterbox = Letterbox::Fit(w, h);
+    // A minimised window has no pixels: keep the last layout rather than a canvas of size zero.
+    const Rect box = Letterbox::Fit(w, h);
+    if (box.width < 1 || box.height < 1) return;
+    m_letterbox = box;
     float dpi = 96.f;
     const int display = SDL_GetWindowDisplayIndex(m_window);
     if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0) dpi = 96.f;
@@ -195,6 +198,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
 }
 
 bool SdlBackend::Render(const DrawList& list, const std::string& screenshotPath) {
+    if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED) return screenshotPath.empty();
     m_drawer->Draw(list, m_letterbox, kBarColor);
     const bool saved = screenshotPath.empty() || SavePng(screenshotPath);
     SDL_RenderPresent(m_renderer);

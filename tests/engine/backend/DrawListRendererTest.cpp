@@ -115,6 +115,55 @@ TEST_F(DrawListRendererTest, TrianglesThatAreNoRectangleAreFilledAsTriangles) {
     EXPECT_EQ(target.At(60, 63 - 10), 0xFF000000u);   // outside the triangle
 }
 
+// The left and right columns with ink (anything not black) in the target, or -1s.
+std::pair<int, int> InkColumns(const SurfaceTarget& t) {
+    int lo = -1, hi = -1;
+    for (int x = 0; x < t.surface->w; ++x)
+        for (int y = 0; y < t.surface->h; ++y)
+            if ((t.At(x, y) & 0xFFFFFF) > 0x202020) {
+                if (lo < 0) lo = x;
+                hi = x;
+                break;
+            }
+    return {lo, hi};
+}
+
+TEST(DrawListRendererText, LabelsFollowTheirCornersWhenScaled) {
+    SurfaceTarget big(256, 128);
+    kw::FontLibrary fonts;
+    kw::TextEngine text{fonts};
+    kw::DrawListRenderer drawer{big.renderer, text};
+    auto draw = [&](float scale) {
+        kw::DrawList list;
+        list.clearColor = kw::Color::Black();
+        kw::DrawText t;
+        t.text = "HHHH";
+        t.style.fontSize = 20;
+        t.style.alignment = kw::TextAnchor::MiddleLeft;
+        t.color = kw::Color::White();
+        t.boxSize = {100, 40};
+        t.pixelsPerUnit = 1;  // rasterised once, at the unscaled size
+        const kw::Vec2 o{10, 20};
+        t.corners[0] = o;
+        t.corners[1] = o + kw::Vec2{0, 40 * scale};
+        t.corners[2] = o + kw::Vec2{100 * scale, 40 * scale};
+        t.corners[3] = o + kw::Vec2{100 * scale, 0};
+        list.texts.push_back(t);
+        kw::DrawCmd cmd;
+        cmd.kind = kw::DrawCmd::Kind::Text;
+        list.cmds.push_back(cmd);
+        drawer.Draw(list, {0, 0, 256, 128}, kw::Color::Black());
+        return InkColumns(big);
+    };
+    const auto [lo1, hi1] = draw(1);
+    const auto [lo2, hi2] = draw(2);
+    ASSERT_GE(lo1, 10);
+    EXPECT_LT(lo1, 16);  // starts at the box's left edge
+    EXPECT_GE(lo2, 10);
+    EXPECT_NEAR(static_cast<float>(hi2 - lo2), 2.f * static_cast<float>(hi1 - lo1), 4.f);
+    EXPECT_EQ(drawer.texts().rasterisations(), 1u);
+}
+
 TEST_F(DrawListRendererTest, UndecodableTextureDrawsNothing) {
     kw::Texture broken("broken", "not a png");
     kw::DrawList list;
