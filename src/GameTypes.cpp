@@ -1,6 +1,8 @@
 #include "src/GameTypes.h"
 
 #include "engine/data/Registry.h"
+#include "src/audio/DelayMute.h"
+#include "src/audio/MuteUI.h"
 #include "src/core/GameBase.h"
 #include "src/gameplay/Battle.h"
 #include "src/res/Atlas.h"
@@ -27,6 +29,7 @@ void RegisterGameTypes(kw::Registry& r) {
     r.Enum<Platformtype>("Platformtype").Value("ios", Platformtype::ios).Value("gp", Platformtype::gp);
     r.Component<LoginHolder>("LoginHolder");
     r.Component<AnalysisHolder>("AnalysisHolder");
+    r.Component<DelayMute>("DelayMute").Field("main", &DelayMute::main);
     r.Component<GameBase>("GameBase")
         .Field("Platform", &GameBase::Platform)
         .Field("AdsPlatform", &GameBase::AdsPlatform)
@@ -63,6 +66,7 @@ void RegisterGameTypes(kw::Registry& r) {
         .Field("Mute", &UIClose::Mute);
     r.Component<UIModelBG>("UIModelBG").Field("image", &UIModelBG::image);
     r.Component<LoadingUI>("LoadingUI", kw::Base<UIBase>{}).Field("loadBarSlider", &LoadingUI::loadBarSlider);
+    r.Component<MuteUI>("MuteUI", kw::Base<UIBase>{});
     r.Component<InputManager>("InputManager").Field("Direction", &InputManager::Direction);
 }
 

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/PlayerPrefs.h"
+#include "src/core/GameBase.h"
+#include "src/save/AccountDataExtend.h"
+#include "tests/game/audio/AudioTestSupport.h"
+
+namespace kindwater {
+namespace {
+
+constexpr float kDt = 0.05f;
+
+class AudioMusicTest : public kwtest::AudioTest {
+protected:
+    void Run(float seconds) { Frames(static_cast<int>(seconds / kDt + 0.5f), kDt); }
+    static kw::AudioClip* Clip(const std::string& name) {
+        return RM::LoadPrefabSync<kw::AudioClip>("Audio/Music/" + name);
+    }
+    // A root with an account, kept from running its own start-up.
+    void MakeAccountRoot(float audio, float music) {
+        auto* root = kw::GameObject::Create("GameRoot")->AddComponent<GameBase>();
+        root->SetEnabled(false);
+        root->Account = AccountDataExtend::MakeAccount();
+        root->Account->mutable_setting()->set_audio(audio);
+        root->Account->mutable_setting()->set_music(music);
+    }
+};
+
+TEST_F(AudioMusicTest, TheFirstTrackStartsAtOnceAndChangesCrossFadeBetweenTheTwoSources) {
+    AM* am = Boot();
+    kw::AudioSource* primary = am->m_musicSource.Get();
+    kw::AudioSource* vice = am->m_musicViceSource.Get();
+
+    am->SetMusic("main", 0);
+    EXPECT_EQ(am->NextMusic, "Music/main");
+    Frames(1, kDt);
+    EXPECT_EQ(am->CurrentMusic, "Music/main");
+    EXPECT_TRUE(log().Contains(kw::LogLevel::Info, "切换音乐Music/main"));
+    Frames(3, kDt);  // the load answers in a later frame; no wait before it
+    EXPECT_EQ(primary->clip(), Clip("main"));
+    EXPECT_TRUE(primary->isPlaying());
+    EXPECT_LT(primary->volume(), 0.2f);
+    Run(2.1f);
+    EXPECT_FLOAT_EQ(primary->volume(), 1.f);  // no account yet
+    EXPECT_TRUE(log().Contains(kw::LogLevel::Warning, "音乐切换完毕"));
+    EXPECT_EQ(am->musicIndex, 0);
+
+    am->SetMusic("other", 0);
+    Run(0.5f);
+    EXPECT_EQ(am->musicIndex, 1);
+    EXPECT_GT(primary->volume(), 0.f);
+    EXPECT_LT(primary->volume(), 1.f);
+    EXPECT_EQ(vice->clip(), nullptr);  // the new track waits a second
+    Run(0.7f);
+    EXPECT_EQ(vice->clip(), Clip("other"));
+    EXPECT_TRUE(vice->isPlaying());
+    EXPECT_TRUE(primary->isPlaying()) << "the two overlap";
+    Run(0.5f);
+    EXPECT_FALSE(primary->isPlaying());
+    EXPECT_EQ(primary->clip(), nullptr);
+    Run(2.f);
+    EXPECT_FLOAT_EQ(vice->volume(), 1.f);
+
+    am->SetMusic("main", 0);
+    Run(4.f);
+    EXPECT_EQ(am->musicIndex, 0);
+    EXPECT_EQ(primary->clip(), Clip("main"));
+    EXPECT_TRUE(primary->isPlaying());
+    EXPECT_EQ(vice->clip(), nullptr);
+}
+
+TEST_F(AudioMusicTest, ATrackWithALifeRestsAMinuteAndComesBackWithARandomLife) {
+    AM* am = Boot();
+    am->SetMusic("main", 5.f);
+    Run(3.f);
+    ASSERT_TRUE(am->m_musicSource->isPlaying());
+    EXPECT_FALSE(log().Contains(kw::LogLevel::Warning, "暂停音乐"));
+    Run(2.1f);
+    EXPECT_TRUE(log().Contains(kw::LogLevel::Warning, "暂停音乐"));
+    EXPECT_GT(am->MusicDelay, 59.f);
+    Run(2.1f);
+    EXPECT_FALSE(am->m_musicSource->isPlaying());
+    EXPECT_EQ(am->m_musicSource->clip(), Clip("main")) << "the clip stays on the source while resting";
+
+    Run(57.f);
+    EXPECT_FALSE(log().Contains(kw::LogLevel::Warning, "播放音乐"));
+    Run(1.f);
+    EXPECT_TRUE(log().Contains(kw::LogLevel::Warning, "播放音乐"));
+    EXPECT_GE(am->MusicLife, 119.f);
+    EXPECT_LE(am->MusicLife, 240.f);
+    Run(4.f);
+    // The rested source still held its clip, so the track comes back on the other one.
+    EXPECT_EQ(am->musicIndex, 1);
+    EXPECT_EQ(am->m_musicViceSource->clip(), Clip("main"));
+    EXPECT_TRUE(am->m_musicViceSource->isPlaying());
+    EXPECT_FLOAT_EQ(am->m_musicViceSource->volume(), 1.f);
+}
+
+TEST_F(AudioMusicTest, TheSameNameAgainKeepsTheTrackAndEndsARestInSilence) {
+    AM* am = Boot();
+    am->SetMusic("main", 0);
+    Run(3.f);
+    const uint64_t started = Started();
+    am->SetMusic("main", 2.f);
+    Run(1.f);
+    EXPECT_EQ(Started(), started) << "not restarted";
+    Run(1.5f);  // the life runs out: resting
+    EXPECT_GT(am->MusicDelay, 0.f);
+    am->SetMusic("main", 0);
+    Run(70.f);
+    EXPECT_FALSE(log().Contains(kw::LogLevel::Warning, "播放音乐"));
+    EXPECT_FALSE(am->m_musicSource->isPlaying());
+    EXPECT_FALSE(am->m_musicViceSource->isPlaying());
+}
+
+TEST_F(AudioMusicTest, ATemporaryMuteKeepsANewTrackSilentUntilRestored) {
+    AM* am = Boot();
+    am->SetMusic("main", 0);
+    Run(3.f);
+    am->TempMuteMusic();
+    EXPECT_FLOAT_EQ(am->m_musicSource->volume(), 0.f);
+    am->SetMusic("other", 0);
+    Run(4.f);
+    EXPECT_TRUE(am->m_musicViceSource->isPlaying());
+    EXPECT_FLOAT_EQ(am->m_musicViceSource->volume(), 0.f);
+    am->RevertMuteMusic();
+    EXPECT_FALSE(am->muteMusic);
+    EXPECT_FLOAT_EQ(am->m_musicViceSource->volume(), 1.f);
+
+    am->PauseMusic();
+    EXPECT_TRUE(am->m_musicViceSource->isPaused());
+    am->PlayMusic();
+    EXPECT_TRUE(am->m_musicViceSource->isPlaying());
+}
+
+// Fades and restores aim at the music setting, not at the effects one.
+TEST_F(AudioMusicTest, MusicFadesAndRestoresAimAtTheAccountsMusicVolume) {
+    MakeAccountRoot(0.9f, 0.4f);
+    AM* am = Boot();
+    am->SetMusicVolume(0.4f);
+    am->SetAudioVolume(0.9f);
+    am->SetMusic("main", 0);
+    Run(3.f);
+    EXPECT_FLOAT_EQ(am->m_musicSource->volume(), 0.4f);
+
+    am->TempMuteMusic();
+    am->RevertMuteMusic();
+    EXPECT_FLOAT_EQ(am->m_musicSource->volume(), 0.4f);
+
+    am->TempMuteMusic(0.1f);
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(am->m_musicSource->volume(), 0.1f);
+    EXPECT_FLOAT_EQ(am->m_musicViceSource->volume(), 0.1f);
+    am->RevertMuteMusicFade();
+    Run(2.1f);
+    EXPECT_FLOAT_EQ(am->m_musicSource->volume(), 0.4f);
+    EXPECT_FLOAT_EQ(am->m_musicViceSource->volume(), 0.4f);
+
+    am->SetMusic("other", 0);
+    Run(4.f);
+    EXPECT_FLOAT_EQ(am->m_musicViceSource->volume(), 0.4f);
+}
+
+TEST_F(AudioMusicTest, TheMusicMuteSilencesBothSources) {
+    kw::PlayerPrefs::SetInt(AM::Music_MUTE_KEY_NAME, 1);
+    AM* am = Boot();
+    EXPECT_TRUE(am->IsMusicMute());
+    EXPECT_TRUE(am->m_musicViceSource->mute());
+    am->SetMusic("main", 0);
+    Run(4.f);
+    am->SetMusic("other", 0);
+    Run(4.f);
+    ASSERT_TRUE(am->m_musicViceSource->isPlaying());
+    auto& mixer = kw::AudioMixer::Instance();
+    for (auto voice : mixer.liveVoiceIds()) EXPECT_FLOAT_EQ(mixer.Volume(voice), 0.f) << "voice " << voice;
+
+    am->IsMusicMute(false);
+    EXPECT_EQ(kw::PlayerPrefs::GetInt(AM::Music_MUTE_KEY_NAME), 0);
+    EXPECT_FALSE(am->m_musicViceSource->mute());
+    am->SetMusic("main", 0);
+    Run(4.f);
+    am->IsMusicMute(true);
+    EXPECT_EQ(kw::PlayerPrefs::GetInt(AM::Music_MUTE_KEY_NAME), 1);
+    EXPECT_EQ(am->m_musicSource->clip(), nullptr);
+    EXPECT_EQ(am->m_musicViceSource->clip(), nullptr);
+    EXPECT_EQ(mixer.liveVoiceIds().size(), 0u);
+}
+
+TEST_F(AudioMusicTest, AMissingTrackWaitsUntilAnotherReplacesIt) {
+    AM* am = Boot();
+    am->SetMusic("main", 0);
+    Run(3.f);
+    am->SetMusic("nowhere", 0);
+    Run(5.f);
+    EXPECT_FALSE(am->m_musicSource->isPlaying()) << "the old track has faded out";
+    EXPECT_TRUE(kw::RoutineScheduler::IsRunning(am->PlayMusicCorotine));
+    am->SetMusic("other", 0);
+    Run(4.f);
+    EXPECT_FALSE(kw::RoutineScheduler::IsRunning(am->PlayMusicCorotine));
+    EXPECT_EQ(am->m_musicViceSource->clip(), Clip("other"));
+    EXPECT_TRUE(am->m_musicViceSource->isPlaying());
+}
+
+}  // namespace
+}  // namespace kindwater
