@@ -12,6 +12,7 @@
 #include "src/scene/InputManager.h"
 #include "src/ui/framework/BaseSlot.h"
 #include "src/ui/framework/CommonGroup.h"
+#include "src/ui/widgets/WidgetTypes.h"
 #include "src/core/LoadingUI.h"
 #include "src/ui/framework/UIBase.h"
 #include "src/ui/framework/UIClose.h"
@@ -68,6 +69,7 @@ void RegisterGameTypes(kw::Registry& r) {
     r.Component<LoadingUI>("LoadingUI", kw::Base<UIBase>{}).Field("loadBarSlider", &LoadingUI::loadBarSlider);
     r.Component<MuteUI>("MuteUI", kw::Base<UIBase>{});
     r.Component<InputManager>("InputManager").Field("Direction", &InputManager::Direction);
+    RegisterWidgetTypes(r);
 }
 
 }  // namespace kindwater

@@ -5,6 +5,8 @@
 #include "src/ui/framework/BaseGridHandler.h"
 #include "src/ui/framework/EventPasser.h"
 #include "src/ui/framework/EventThroughView.h"
+#include "src/ui/framework/PopInfoUI.h"
+#include "src/ui/framework/PopInfoUIItem.h"
 #include "src/ui/widgets/DragSlider.h"
 #include "src/ui/widgets/LongTouchButton.h"
 #include "src/ui/widgets/LongTouchOrClickButton.h"
@@ -47,6 +49,14 @@ void RegisterWidgetTypes(kw::Registry& r) {
     r.Component<EventThroughView>("EventThroughView").Field("Active", &EventThroughView::Active);
     r.Component<BaseGridHandler>("BaseGridHandler");
     r.Component<BaseEventtrigger>("BaseEventtrigger");
+    r.Component<PopInfoUI>("PopInfoUI", kw::Base<UIBase>{})
+        .Field("Node", &PopInfoUI::Node)
+        .Field("Delay", &PopInfoUI::Delay)
+        .Field("Bg", &PopInfoUI::Bg);
+    r.Component<PopInfoUIItem>("PopInfoUIItem")
+        .Field("Delay", &PopInfoUIItem::Delay)
+        .Field("Icon", &PopInfoUIItem::Icon)
+        .Field("Str", &PopInfoUIItem::Str);
 }
 
 }  // namespace kindwater

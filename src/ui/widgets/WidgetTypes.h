@@ -6,7 +6,7 @@ class Registry;
 
 namespace kindwater {
 
-// The control-feel components and the pointer relays, as templates name them.
+// The control-feel components, the pointer relays and the notice window, as templates name them.
 void RegisterWidgetTypes(kw::Registry& r);
 
 }  // namespace kindwater
