@@ -36,12 +36,10 @@ void Selectable::OnDisable() {
 void Selectable::LateUpdate() { ApplyState(); }
 
 void Selectable::ApplyState(bool force) {
-    const SelectionState state = isActiveAndEnabled() ? currentSelectionState() : SelectionState::Normal;
     Graphic* g = targetGraphic.Get();
-    if (!g || transition != Transition::ColorTint) {
-        m_appliedState = state;
-        return;
-    }
+    // Nothing shows the state: skip the walk up the canvas groups.
+    if (!g || transition != Transition::ColorTint) return;
+    const SelectionState state = isActiveAndEnabled() ? currentSelectionState() : SelectionState::Normal;
     const bool foreign = !m_stateApplied || !(g->color == m_tinted);
     if (!force && !foreign && m_stateApplied && state == m_appliedState) return;
     if (foreign) m_baseColor = g->color;
