@@ -186,6 +186,10 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
             int dw = 0, dh = 0;
             SDL_GetRendererOutputSize(m_renderer, &dw, &dh);
             const Vec2 p{e.tfinger.x * static_cast<float>(dw), e.tfinger.y * static_cast<float>(dh)};
+            const Vec2 local = Letterbox::ToScreen(m_letterbox, p);
+            if (e.type == SDL_FINGERDOWN &&
+                !(local.x >= 0 && local.y >= 0 && local.x < m_letterbox.width && local.y < m_letterbox.height))
+                break;
             const int id = FingerIndex(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
             if (id < 0) break;
             const Phase phase = e.type == SDL_FINGERDOWN ? Phase::Down : e.type == SDL_FINGERUP ? Phase::Up : Phase::Move;

@@ -36,6 +36,7 @@ public:
     // The canvas rect in drawable pixels, origin top-left.
     const Rect& letterbox() const { return m_letterbox; }
     SDL_Renderer* renderer() const { return m_renderer; }
+    SDL_Window* window() const { return m_window; }
     DrawListRenderer& drawer() { return *m_drawer; }
     bool headless() const { return m_headless; }
     // Recomputes the letterbox after the window changed size (also done on resize events).

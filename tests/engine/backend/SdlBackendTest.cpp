@@ -99,6 +99,17 @@ TEST_F(SdlBackendTest, PointerEventsBecomeBottomLeftSamples) {
     e.type = SDL_FINGERUP;
     backend->HandleEvent(e);
 
+    // Presses on the bars never reach the UI (the window here has none: outside the window).
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 78;
+    e.tfinger.x = 1.5f;
+    backend->HandleEvent(e);
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = -5;
+    backend->HandleEvent(e);
+
     const auto samples = kw::PointerInput::Drain();
     ASSERT_EQ(samples.size(), 4u);
     EXPECT_EQ(samples[0].id, -1);
@@ -110,6 +121,37 @@ TEST_F(SdlBackendTest, PointerEventsBecomeBottomLeftSamples) {
     EXPECT_EQ(samples[2].id, 0);  // the first finger
     EXPECT_EQ(samples[2].position, (kw::Vec2{270, 720}));
     EXPECT_EQ(samples[3].phase, kw::PointerSample::Phase::Up);
+}
+
+TEST_F(SdlBackendTest, AWideWindowLetterboxesTheCanvasAndMapsPointersIntoIt) {
+    SDL_SetWindowSize(backend->window(), 960, 960);
+    backend->UpdateLayout();
+    EXPECT_EQ(backend->letterbox(), (kw::Rect{210, 0, 540, 960}));
+    EXPECT_EQ(kw::Screen::width(), 540);
+
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 100;  // on the left bar
+    e.button.y = 500;
+    backend->HandleEvent(e);
+    e.button.x = 220;
+    e.button.y = 900;
+    backend->HandleEvent(e);
+    const auto samples = kw::PointerInput::Drain();
+    ASSERT_EQ(samples.size(), 1u);
+    EXPECT_EQ(samples[0].position, (kw::Vec2{10, 60}));
+
+    // The picture: bars either side of the canvas's clear colour.
+    backend->SetDrawListSource([](kw::DrawList& list) { list.clearColor = kw::Color::White(); });
+    const std::string path = dataDir() + "/wide.png";
+    backend->RequestScreenshot(path);
+    Frames(1);
+    EXPECT_TRUE(backend->lastScreenshotOk());
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->w, 540);  // the canvas only, without its bars
+    SDL_FreeSurface(png);
 }
 
 TEST_F(SdlBackendTest, EscapeAndWindowCloseAskToQuit) {
