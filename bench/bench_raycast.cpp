@@ -11,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Raycaster.h"
+#include "engine/ui/UIRenderer.h"
 
 namespace {
 
@@ -48,6 +49,18 @@ void BM_Raycast_2400Targets(benchmark::State& state) {
     kw::Engine::Reset();
 }
 BENCHMARK(BM_Raycast_2400Targets)->Unit(benchmark::kMicrosecond);
+
+// The drawing pass's point query over the same screen, which gathers every graphic first.
+void BM_Raycast_DrawingPassQuery2400Targets(benchmark::State& state) {
+    Build();
+    std::vector<kw::GraphicHit> hits;
+    for (auto _ : state) {
+        kw::UIRenderer::RaycastAll({540, 1200}, hits);
+        benchmark::DoNotOptimize(hits.data());
+    }
+    kw::Engine::Reset();
+}
+BENCHMARK(BM_Raycast_DrawingPassQuery2400Targets)->Unit(benchmark::kMicrosecond);
 
 // A pointer move as the event system handles it: raycast plus enter and exit bookkeeping.
 void BM_Raycast_PointerMoveOver2400Targets(benchmark::State& state) {
