@@ -193,7 +193,7 @@ void DrawListRenderer::DrawTextCmd(const DrawText& t) {
     };
     const float x0 = e->offset.x, y0 = e->offset.y;
     const float x1 = x0 + static_cast<float>(e->width), y1 = y0 + static_cast<float>(e->height);
-    const SDL_Color c{255, 255, 255, Byte(t.color.a)};
+    const SDL_Color c = e->tinted ? ToSdl(t.color) : SDL_Color{255, 255, 255, Byte(t.color.a)};
     const SDL_Vertex q[6] = {
         {at(x0, y0), c, {0, 0}}, {at(x1, y0), c, {1, 0}}, {at(x1, y1), c, {1, 1}},
         {at(x0, y0), c, {0, 0}}, {at(x1, y1), c, {1, 1}}, {at(x0, y1), c, {0, 1}},

@@ -37,9 +37,19 @@ void TextCache::Clear() {
 
 const TextCache::Entry* TextCache::Get(const DrawText& t) {
     if (t.text.empty()) return nullptr;
+    // One colour and no colour glyphs: drawn in white and tinted when drawn, so a colour tween
+    // reuses the picture. Colour tags and emoji need their colours in the picture itself.
+    const bool tags = t.style.richText && t.text.find("<color=") != std::string::npos;
+    if (!tags) {
+        const Entry* white = Lookup(t, Color::White());
+        if (white && !white->colourGlyphs) return white;
+    }
+    return Lookup(t, {t.color.r, t.color.g, t.color.b, 1.f});
+}
+
+const TextCache::Entry* TextCache::Lookup(const DrawText& t, Color base) {
     const float ppu = t.pixelsPerUnit > 0 ? t.pixelsPerUnit : 1.f;
-    Key key{t.text, t.style,
-            uint32_t(Byte(t.color.r)) << 16 | uint32_t(Byte(t.color.g)) << 8 | Byte(t.color.b),
+    Key key{t.text, t.style, uint32_t(Byte(base.r)) << 16 | uint32_t(Byte(base.g)) << 8 | Byte(base.b),
             std::max(1, static_cast<int>(std::lround(t.style.fontSize * ppu))),
             static_cast<int>(std::lround(t.boxSize.x * ppu)), static_cast<int>(std::lround(t.boxSize.y * ppu))};
     auto it = m_map.find(key);
@@ -50,9 +60,10 @@ const TextCache::Entry* TextCache::Get(const DrawText& t) {
 
     Entry e;
     e.boxPixels = {static_cast<float>(key.boxW), static_cast<float>(key.boxH)};
-    const Color base{t.color.r, t.color.g, t.color.b, 1.f};
+    e.tinted = base == Color::White();
     TextEngine::Raster r = m_engine.Rasterise(t.style, t.text, base, key.pixelSize, e.boxPixels);
     ++m_rasterisations;
+    e.colourGlyphs = r.colourGlyphs;
     if (r.surface) {
         e.texture = SDL_CreateTextureFromSurface(m_renderer, r.surface);
         e.width = r.surface->w;
@@ -66,13 +77,15 @@ const TextCache::Entry* TextCache::Get(const DrawText& t) {
     }
     m_lru.emplace_front(std::move(key), e);
     m_map[m_lru.front().first] = m_lru.begin();
+    const Entry* made = &m_lru.front().second;
     while (m_lru.size() > m_capacity) {
         auto& last = m_lru.back();
+        if (&last.second == made) break;
         if (last.second.texture) SDL_DestroyTexture(last.second.texture);
         m_map.erase(last.first);
         m_lru.pop_back();
     }
-    return m_lru.front().second.texture ? &m_lru.front().second : nullptr;
+    return made->texture ? made : nullptr;
 }
 
 }  // namespace kw

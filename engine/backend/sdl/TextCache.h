@@ -12,8 +12,9 @@ struct SDL_Texture;
 
 namespace kw {
 
-// Rasterised texts, kept until their text, style, colour or pixel box changes; the least
-// recently drawn go first once the cache is full. A fade (alpha only) reuses the picture.
+// Rasterised texts, kept until their text, style or pixel box changes (or their colour, for
+// texts with colour tags or emoji); the least recently drawn go first once the cache is full.
+// A fade or a tint of a plain text reuses the picture.
 class TextCache {
 public:
     struct Entry {
@@ -21,6 +22,8 @@ public:
         int width = 0, height = 0;
         Vec2 offset;     // top-left of the picture relative to the box's, pixels
         Vec2 boxPixels;  // the box it was laid out in, pixels
+        bool tinted = false;        // drawn in white: the text's colour applies when drawing
+        bool colourGlyphs = false;  // has emoji, whose colours a tint would spoil
     };
 
     TextCache(SDL_Renderer* renderer, TextEngine& engine, size_t capacity = 512);
@@ -47,6 +50,7 @@ private:
         size_t operator()(const Key& k) const;
     };
     using Lru = std::list<std::pair<Key, Entry>>;
+    const Entry* Lookup(const DrawText& text, Color base);
 
     SDL_Renderer* m_renderer;
     TextEngine& m_engine;

@@ -191,6 +191,7 @@ TextEngine::Raster TextEngine::Rasterise(const TextStyle& style, std::string_vie
         const float penX = lineX[static_cast<size_t>(first.line)] + first.x - r.offset.x;
         const float lineTop = top + lay.lineHeight * static_cast<float>(first.line) - r.offset.y;
         if (first.face == Face::Emoji) {
+            r.colourGlyphs = true;
             const float k = lay.faces.emojiScale;
             const int sw = std::max(1, static_cast<int>(std::lround(s->w * k)));
             const int sh = std::max(1, static_cast<int>(std::lround(s->h * k)));

@@ -37,6 +37,7 @@ public:
     struct Raster {
         SDL_Surface* surface = nullptr;  // ARGB8888, straight alpha; the caller frees it
         Vec2 offset;
+        bool colourGlyphs = false;  // some glyph came from the colour emoji face
     };
 
     explicit TextEngine(FontLibrary& fonts) : m_fonts(fonts) {}

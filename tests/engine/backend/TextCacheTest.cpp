@@ -48,11 +48,26 @@ TEST_F(TextCacheTest, SameTextReusesAndAnyChangeRasterisesAgain) {
     EXPECT_EQ(change([](kw::DrawText& t) { t.style.fontSize = 30; }), 1u);
     EXPECT_EQ(change([](kw::DrawText& t) { t.style.fontStyle = kw::FontStyle::Bold; }), 1u);
     EXPECT_EQ(change([](kw::DrawText& t) { t.style.alignment = kw::TextAnchor::MiddleCenter; }), 1u);
-    EXPECT_EQ(change([](kw::DrawText& t) { t.color.r = 1; }), 1u);
     EXPECT_EQ(change([](kw::DrawText& t) { t.boxSize.x = 120; }), 1u);
     EXPECT_EQ(change([](kw::DrawText& t) { t.pixelsPerUnit = 2; }), 1u);  // crisp at the new scale
     EXPECT_EQ(change([](kw::DrawText& t) { t.style.font = "Fonts/PlayGold"; }), 1u);
     EXPECT_EQ(change([](kw::DrawText&) {}), 0u);
+}
+
+TEST_F(TextCacheTest, PlainTextsAreTintedWhenDrawnColouredOnesAreRasterisedPerColour) {
+    kw::TextCache cache(target.renderer, engine);
+    const auto recolours = [&](const std::string& text) {
+        kw::DrawText t = Label(text);
+        cache.Get(t);
+        const size_t before = cache.rasterisations();
+        t.color = kw::Color::FromRgba8(200, 150, 40);
+        const kw::TextCache::Entry* e = cache.Get(t);
+        EXPECT_NE(e, nullptr) << text;
+        return std::make_pair(cache.rasterisations() - before, e && e->tinted);
+    };
+    EXPECT_EQ(recolours("功德 Merit"), std::make_pair(size_t{0}, true));
+    EXPECT_EQ(recolours("功德 <color=#3F8F7A>+5</color>"), std::make_pair(size_t{1}, false));
+    EXPECT_EQ(recolours("放生 🐟"), std::make_pair(size_t{1}, false));  // the emoji keeps its own colours
 }
 
 TEST_F(TextCacheTest, LeastRecentlyDrawnGoFirstWhenFull) {
