@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "engine/ui/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
@@ -70,7 +73,22 @@ TEST_F(RaycastMatchesDrawingTest, SameHitsInTheSameOrderEverywhere) {
     kw::GameObject* label = Box("label", under, {0, 0}, {900, 900});
     label->AddComponent<kw::Text>()->raycastTarget = true;
 
+    // A canvas in front of a camera draws under the overlays whatever its order.
+    auto* camGo = kw::GameObject::Create("camera");
+    camGo->transform()->SetPosition({100, 50, -10});
+    auto* cam = camGo->AddComponent<kw::Camera>();
+    cam->orthographicSize = 10;
+    kw::GameObject* world = MakeCanvas("world", 40);
+    auto* worldCanvas = world->GetComponent<kw::Canvas>();
+    worldCanvas->renderMode = kw::RenderMode::ScreenSpaceCamera;
+    worldCanvas->worldCamera = cam;
+    worldCanvas->planeDistance = 5;
+    Box("worldA", world, {100, 100}, {300, 300});
+    kw::GameObject* worldTurned = Box("worldB", world, {-250, 150}, {200, 120});
+    worldTurned->transform()->SetLocalEulerAngles({0, 0, -20});
+
     int compared = 0;
+    std::set<std::string> seen;
     for (float y = -480; y <= 480; y += 40)
         for (float x = -480; x <= 480; x += 40) {
             const Vec2 p = At({x, y});
@@ -81,6 +99,7 @@ TEST_F(RaycastMatchesDrawingTest, SameHitsInTheSameOrderEverywhere) {
             SCOPED_TRACE(testing::Message() << "at " << x << ", " << y);
             ASSERT_EQ(got.size(), expected.size());
             for (size_t i = 0; i < got.size(); ++i) {
+                seen.insert(got[i].gameObject->name());
                 EXPECT_EQ(got[i].graphic.Get(), expected[i].graphic) << got[i].gameObject->name();
                 EXPECT_EQ(got[i].sortingOrder, expected[i].sortingOrder);
                 EXPECT_EQ(got[i].depth, expected[i].depth);
@@ -88,6 +107,10 @@ TEST_F(RaycastMatchesDrawingTest, SameHitsInTheSameOrderEverywhere) {
             compared += static_cast<int>(got.size());
         }
     EXPECT_GT(compared, 500);
+    // Every rule above was met at some point of the grid.
+    for (const char* name : {"cell0", "cell4", "deep", "backIn", "clipped", "inRectMask", "ownIn", "inlineIn", "label",
+                             "worldA", "worldB", "turned"})
+        EXPECT_TRUE(seen.count(name)) << name;
 }
 
 }  // namespace
