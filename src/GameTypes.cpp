@@ -14,6 +14,7 @@
 #include "src/ui/framework/CommonGroup.h"
 #include "src/ui/widgets/WidgetTypes.h"
 #include "src/core/LoadingUI.h"
+#include "src/core/SceneHelper.h"
 #include "src/ui/framework/UIBase.h"
 #include "src/ui/framework/UIClose.h"
 #include "src/ui/framework/UIModelBG.h"
@@ -66,6 +67,10 @@ void RegisterGameTypes(kw::Registry& r) {
         .Field("Anim", &UIClose::Anim)
         .Field("Mute", &UIClose::Mute);
     r.Component<UIModelBG>("UIModelBG").Field("image", &UIModelBG::image);
+    r.Component<SceneHelper>("SceneHelper")
+        .Field("FakeLights", &SceneHelper::FakeLights)
+        .Field("Camera", &SceneHelper::Camera)
+        .Field("Nodes", &SceneHelper::Nodes);
     r.Component<LoadingUI>("LoadingUI", kw::Base<UIBase>{}).Field("loadBarSlider", &LoadingUI::loadBarSlider);
     r.Component<MuteUI>("MuteUI", kw::Base<UIBase>{});
     r.Component<InputManager>("InputManager").Field("Direction", &InputManager::Direction);

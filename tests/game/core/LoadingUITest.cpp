@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "src/core/GameBase.h"
+#include "src/core/LoadManager.h"
 #include "src/core/LoadingUI.h"
 #include "tests/game/ui/framework/UIFixture.h"
 
@@ -108,6 +109,47 @@ TEST_F(LoadingBootTest, StartUpStepsTheBarThenFillsAndClosesTheWindow) {
     kw::GameObject* root = UIManager::Instance()->m_uiRoot.Get();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->transform()->parent(), GameBase::Instance()->transform());
+}
+
+TEST_F(LoadingBootTest, ASceneLoadShowsFillsAndClosesTheWindowWithoutFollowUpOrCallback) {
+    ASSERT_TRUE(BootToReady());
+    LoadManager::Instance()->LoadScene("Main");
+    Frames(1);
+    kw::Ref<LoadingUI> w = UIManager::GetUI<LoadingUI>();
+    ASSERT_TRUE(w) << "the window shows over the old scene";
+    float highestTarget = 0;
+    bool passedLoad = false;
+    for (int i = 0; i < 300 && w; ++i) {
+        Frames(1);
+        if (!w) break;
+        if (w->realp < 1) highestTarget = std::max(highestTarget, w->realp);
+        if (kw::SceneManager::GetActiveScene()->name() == "Load") passedLoad = true;
+    }
+    EXPECT_TRUE(passedLoad);
+    EXPECT_FALSE(w) << "closed at the end";
+    EXPECT_NEAR(highestTarget, 0.27f, 1e-5f);
+    EXPECT_EQ(kw::SceneManager::GetActiveScene()->name(), "Main");
+}
+
+TEST_F(LoadingBootTest, ALoadUnderAnOpenWindowFillsWhatIsLeftOfItsBar) {
+    ASSERT_TRUE(BootToReady());
+    LoadingUI* w = UIManager::OpenUI<LoadingUI>();
+    ASSERT_NE(w, nullptr);
+    w->SetProgress(0.5f);
+    kw::Ref<LoadingUI> ref(w);
+    LoadManager::Instance()->LoadScene("Main");
+    float lowest = 1, highest = 0;
+    for (int i = 0; i < 300 && ref; ++i) {
+        Frames(1);
+        if (ref && ref->realp < 1 && ref->realp != 0.5f) {
+            lowest = std::min(lowest, ref->realp);
+            highest = std::max(highest, ref->realp);
+        }
+    }
+    EXPECT_EQ(UIManager::GetUI<LoadingUI>(), nullptr);
+    EXPECT_GE(lowest, 0.49f) << "the same window carries on from its bar";
+    EXPECT_LE(highest, 0.5f + 0.9f * 0.3f * 0.5f + 0.01f);
+    EXPECT_GT(highest, lowest);
 }
 
 }  // namespace
