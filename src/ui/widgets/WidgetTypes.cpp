@@ -5,8 +5,10 @@
 #include "src/ui/framework/BaseGridHandler.h"
 #include "src/ui/framework/EventPasser.h"
 #include "src/ui/framework/EventThroughView.h"
+#include "src/ui/framework/FloatInfo.h"
 #include "src/ui/framework/PopInfoUI.h"
 #include "src/ui/framework/PopInfoUIItem.h"
+#include "src/ui/framework/SlotTip.h"
 #include "src/ui/widgets/DragSlider.h"
 #include "src/ui/widgets/LongTouchButton.h"
 #include "src/ui/widgets/LongTouchOrClickButton.h"
@@ -57,6 +59,11 @@ void RegisterWidgetTypes(kw::Registry& r) {
         .Field("Delay", &PopInfoUIItem::Delay)
         .Field("Icon", &PopInfoUIItem::Icon)
         .Field("Str", &PopInfoUIItem::Str);
+    r.Component<FloatInfo>("FloatInfo", kw::Base<UIBase>{}).Field("NodeFix", &FloatInfo::NodeFix).Field("Node", &FloatInfo::Node);
+    r.Component<SlotTip>("SlotTip")
+        .Field("Text", &SlotTip::Text)
+        .Field("Img", &SlotTip::Img)
+        .Field("ScaleNode", &SlotTip::ScaleNode);
 }
 
 }  // namespace kindwater
