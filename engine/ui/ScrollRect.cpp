@@ -194,6 +194,8 @@ void ScrollRect::OnScroll(PointerEventData& eventData) {
 }
 
 void ScrollRect::LateUpdate() {
+    // Bars assigned by code after the view came up are picked up here.
+    if (!(horizontalScrollbar == m_hookedH.Get()) || !(verticalScrollbar == m_hookedV.Get())) HookScrollbars();
     RectTransform* c = content.Get();
     if (!c) return;
     const float dt = Time::unscaledDeltaTime();

@@ -298,9 +298,7 @@ TEST_F(ScrollRectTest, ScrollbarAndViewStayInStep) {
     auto* bar = barGo->AddComponent<kw::Scrollbar>();
     bar->handleRect = Fill("handle", barGo, true);
     bar->SetDirection(kw::Scrollbar::Direction::BottomToTop);
-    scroll->SetEnabled(false);  // hooks the bar when enabled
     scroll->verticalScrollbar = bar;
-    scroll->SetEnabled(true);
     Frames(1);
     EXPECT_NEAR(bar->size(), 0.4f, 1e-4);
     EXPECT_NEAR(bar->value(), 1.f, 1e-4);
