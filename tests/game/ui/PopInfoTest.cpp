@@ -13,6 +13,7 @@
 #include "src/core/PlayerManager.h"
 #include "src/msg/MsgDefine.h"
 #include "src/msg/MsgManager.h"
+#include "src/res/AtlasManager.h"
 #include "src/res/PoolManager.h"
 #include "src/save/AccountDataExtend.h"
 #include "src/ui/framework/EventPasser.h"
@@ -186,6 +187,18 @@ TEST_F(PopInfoTest, IconOnlyFromASpriteAndTextOnlyNoticesHideIt) {
         ASSERT_TRUE(item->Icon);
         EXPECT_FALSE(item->Icon->gameObject()->activeSelf());
     }
+
+    // A sprite is shown before the text; the reused item hides it again for a plain notice.
+    kw::Sprite* carp = AtlasManager::GetSprite("Items/carp");
+    ASSERT_TRUE(carp);
+    MsgManager::Instance()->SendMessage(MsgDefine::INFO_SEND_POPINFO, "carp", carp, eInfoType::good);
+    Seconds(0.5f);
+    bool shownWithIcon = false;
+    for (PopInfoUIItem* item : ui->gameObject()->GetComponentsInChildren<PopInfoUIItem>())
+        if (item->Str->text == "carp") {
+            shownWithIcon = item->Icon->gameObject()->activeSelf() && item->Icon->sprite() == carp;
+        }
+    EXPECT_TRUE(shownWithIcon);
 }
 
 class PopInfoCorruptSaveTest : public kwtest::GameTest {
