@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerInput.h"
 #include "engine/ui/TextLabel.h"
 #include "src/ui/framework/UIModelBG.h"
 #include "tests/game/ui/framework/UIFixture.h"
@@ -198,6 +199,33 @@ TEST_F(UIManagerTest, ModalWindowsFadeInOverADimmedBackgroundThatClosesThem) {
     Frames(7);  // past 0.2 s, and the frame that destroys it
     EXPECT_FALSE(fading);
     EXPECT_EQ(UIManager::GetUI<AUI>(), again);
+}
+
+TEST_F(UIManagerTest, AClickBesideAModalWindowsBodyClosesIt) {
+    kw::Screen::SetSize(1080, 1920);
+    auto* component = host->GetComponent<HostComponent>();
+    component->StartRoutine(ui().Init(component));
+    Frames(2);
+    kw::GameObject* t = Template<AUI>(UIType::TypeModel);
+    auto* rect = t->transform()->AsRect();
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    kw::Transform* frame = t->transform()->Find("Frame");
+    frame->AsRect()->SetSizeDelta({400, 400});
+    frame->gameObject()->AddComponent<kw::Image>();
+    ASSERT_NE(Open<AUI>(), nullptr);
+    Frames(30);
+
+    auto click = [this](kw::Vec2 at) {
+        kw::PointerInput::Queue({-1, kw::PointerSample::Phase::Move, at, {}});
+        kw::PointerInput::Queue({-1, kw::PointerSample::Phase::Down, at, {}});
+        kw::PointerInput::Queue({-1, kw::PointerSample::Phase::Up, at, {}});
+        Frames(1);
+    };
+    click({540, 960});  // on the body
+    EXPECT_TRUE(UIManager::CheckUI<AUI>());
+    click({100, 100});  // on the dimmed background
+    EXPECT_FALSE(UIManager::CheckUI<AUI>());
 }
 
 TEST_F(UIManagerTest, AStayingModalIgnoresClicksAndAGuideWindowGetsItsBackgroundWithoutFades) {
