@@ -284,7 +284,10 @@ void UIRenderer::RaycastAll(Vec2 screen, std::vector<GraphicHit>& out) {
             const Item& it = s.items[i];
             if (!it.graphic->raycastTarget || !it.blocks) continue;
             if (it.clipped && !it.clip.Contains(screen)) continue;
-            const Vec2 local = it.toScreen.Inverse().Apply(screen);
+            // Scaled to nothing (a popup about to grow in): covers no point at all.
+            const Affine2& m = it.toScreen;
+            if (m.a * m.d - m.b * m.c == 0) continue;
+            const Vec2 local = m.Inverse().Apply(screen);
             if (!it.graphic->IsRaycastLocationValid(local)) continue;
             out.push_back({it.graphic, it.canvas, b.camera, b.order, depth, local});
         }

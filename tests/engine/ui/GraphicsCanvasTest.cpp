@@ -323,6 +323,13 @@ TEST_F(GraphicsCanvasTest, PointQueryReturnsNearestFirst) {
     EXPECT_EQ(hits[0].graphic, back);
     kw::UIRenderer::RaycastAll({10, 10}, hits);
     EXPECT_TRUE(hits.empty());
+
+    // Scaled to nothing, the back panel covers no point, not even its own centre.
+    back->transform()->SetLocalScale({0, 0, 1});
+    kw::UIRenderer::RaycastAll({270 + 90, 480}, hits);
+    EXPECT_TRUE(hits.empty());
+    kw::UIRenderer::RaycastAll({270, 480}, hits);
+    EXPECT_EQ(std::count_if(hits.begin(), hits.end(), [&](auto& h) { return h.graphic == back; }), 0);
 }
 
 TEST_F(GraphicsCanvasTest, CameraCanvasConvertsThroughItsCamera) {
