@@ -46,7 +46,9 @@ TEST_F(ButtonEffectTest, PressShrinksAndReleaseSpringsBack) {
         }
         Down({0, 0});
         Frames(3);
-        if (c.interactable) EXPECT_LT(Scale(go), 1.f) << "still shrinking after 0.05 s";
+        if (c.interactable) {
+            EXPECT_LT(Scale(go), 1.f) << "still shrinking after 0.05 s";
+        }
         Frames(10);
         EXPECT_NEAR(Scale(go), c.pressed, 1e-4f);
 
