@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/PointerInput.h"
+#include "engine/ui/TextInput.h"
 #include "engine/ui/TextService.h"
 
 namespace kw {
@@ -38,6 +39,21 @@ Key MapKey(SDL_Keycode k) {
         case SDLK_DOWN: return Key::Down;
         case SDLK_F12: return Key::F12;
         default: return Key::Unknown;
+    }
+}
+// Editing keys for a focused text field.
+bool MapEditKey(SDL_Keycode k, TextInput::Key& out) {
+    switch (k) {
+        case SDLK_BACKSPACE: out = TextInput::Key::Backspace; return true;
+        case SDLK_DELETE: out = TextInput::Key::Delete; return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: out = TextInput::Key::Enter; return true;
+        case SDLK_ESCAPE: out = TextInput::Key::Escape; return true;
+        case SDLK_LEFT: out = TextInput::Key::Left; return true;
+        case SDLK_RIGHT: out = TextInput::Key::Right; return true;
+        case SDLK_HOME: out = TextInput::Key::Home; return true;
+        case SDLK_END: out = TextInput::Key::End; return true;
+        default: return false;
     }
 }
 }  // namespace
@@ -83,6 +99,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& o) {
     auto holder = std::make_shared<Holder>(Holder{b->m_fonts, b->m_text});
     TextService::Install(std::make_shared<SdlTextService>(std::shared_ptr<TextEngine>(holder, holder->text.get())));
     b->UpdateLayout();
+    // Text input (and an IME) only while a field wants it.
+    SDL_StopTextInput();
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(b->m_renderer, &info);
     Log::Info("Display: ", o.headless ? "offscreen" : "window", " ", b->m_letterbox.width, "x", b->m_letterbox.height,
@@ -134,6 +152,11 @@ int SdlBackend::FingerIndex(long long fingerId, bool allocate) {
 
 void SdlBackend::PumpEvents() {
     Backend::PumpEvents();
+    const bool wanted = TextInput::Wanted();
+    if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (wanted) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
 }
@@ -156,8 +179,18 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
                 UpdateLayout();
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) Application::Quit();
             break;
-        case SDL_KEYDOWN:
+        case SDL_KEYDOWN: {
+            // While a field takes text, its editing keys (Escape too) are the field's, repeats included.
+            TextInput::Key edit;
+            if (TextInput::Wanted() && MapEditKey(e.key.keysym.sym, edit)) {
+                TextInput::QueueKey(edit);
+                break;
+            }
             if (!e.key.repeat) Keyboard::Press(MapKey(e.key.keysym.sym));
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (TextInput::Wanted()) TextInput::Queue(e.text.text);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/PointerInput.h"
+#include "engine/ui/TextInput.h"
 #include "engine/ui/TextService.h"
 #include "tests/engine/backend/BackendTestSupport.h"
 #include "tests/support/EngineTest.h"
@@ -165,6 +166,35 @@ TEST_F(SdlBackendTest, EscapeAndWindowCloseAskToQuit) {
     e.type = SDL_QUIT;
     backend->HandleEvent(e);
     EXPECT_TRUE(kw::Application::isQuitRequested());
+}
+
+TEST_F(SdlBackendTest, AFocusedFieldTakesTypedTextAndItsEditingKeysEscapeIncluded) {
+    kw::TextInput::Clear();
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, "鱼", sizeof e.text.text);
+    backend->HandleEvent(e);  // no field: dropped
+    EXPECT_TRUE(kw::TextInput::Drain().empty());
+
+    kw::TextInput::SetWanted(true);
+    backend->PumpEvents();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    backend->HandleEvent(e);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    backend->HandleEvent(key);
+    const auto events = kw::TextInput::Drain();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].text, "鱼");
+    EXPECT_TRUE(events[1].isKey);
+    EXPECT_EQ(events[1].key, kw::TextInput::Key::Escape);
+    EXPECT_FALSE(kw::Application::isQuitRequested());  // the field's Escape, not the game's
+
+    kw::TextInput::SetWanted(false);
+    backend->PumpEvents();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    kw::TextInput::Clear();
 }
 
 TEST_F(SdlBackendTest, InstallsATextServiceThatMeasuresWithRealFonts) {
