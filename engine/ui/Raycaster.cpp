@@ -202,6 +202,8 @@ void Walker::Run(Transform* node, const Affine2& m, const GroupState* in, Vec2 s
             if (!g->raycastTarget || !st->blocks || !isRect) continue;
             if (st->clipped && !st->clip.Contains(screen)) continue;
             if (!haveInv) {
+                // Scaled to nothing (a popup about to grow in): covers no point at all.
+                if (m.a * m.d - m.b * m.c == 0) continue;
                 // Unrotated rects are turned away in screen space, without the inverse's division;
                 // the margin leaves the exact edge to the local test below.
                 if (m.b == 0 && m.c == 0) {

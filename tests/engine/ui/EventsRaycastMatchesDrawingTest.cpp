@@ -73,6 +73,13 @@ TEST_F(RaycastMatchesDrawingTest, SameHitsInTheSameOrderEverywhere) {
     kw::GameObject* label = Box("label", under, {0, 0}, {900, 900});
     label->AddComponent<kw::Text>()->raycastTarget = true;
 
+    // Scaled to nothing, flat and turned: no hits at all.
+    kw::GameObject* shrunk = Box("shrunk", popup, {0, 0}, {400, 400});
+    shrunk->transform()->SetLocalScale({0, 0, 1});
+    kw::GameObject* shrunkTurned = Box("shrunkTurned", popup, {0, 0}, {400, 400});
+    shrunkTurned->transform()->SetLocalEulerAngles({0, 0, 45});
+    shrunkTurned->transform()->SetLocalScale({0, 1, 1});
+
     // A canvas in front of a camera draws under the overlays whatever its order.
     auto* camGo = kw::GameObject::Create("camera");
     camGo->transform()->SetPosition({100, 50, -10});
@@ -111,6 +118,7 @@ TEST_F(RaycastMatchesDrawingTest, SameHitsInTheSameOrderEverywhere) {
     for (const char* name : {"cell0", "cell4", "deep", "backIn", "clipped", "inRectMask", "ownIn", "inlineIn", "label",
                              "worldA", "worldB", "turned"})
         EXPECT_TRUE(seen.count(name)) << name;
+    EXPECT_FALSE(seen.count("shrunk") || seen.count("shrunkTurned"));
 }
 
 }  // namespace
