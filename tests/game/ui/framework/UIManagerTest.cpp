@@ -343,6 +343,20 @@ TEST_F(UIManagerTest, PreloadedTemplatesAreUsedAndAnnounced) {
     EXPECT_TRUE(ui().UIList.count("LoadingUI"));
     EXPECT_TRUE(log().Contains(kw::LogLevel::Warning, "LoadingUI预加载完毕"));
     EXPECT_NE(ui().OpenUI("LoadingUI"), nullptr);
+
+    bool waited = false;
+    host->GetComponent<HostComponent>()->StartRoutine([](bool& flag) -> kw::Routine {
+        co_await UIManager::LoadUICoroByName("UIModelBG");
+        flag = true;
+    }(waited));
+    EXPECT_FALSE(waited) << "the answer comes in a later frame";
+    Frames(3);
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(ui().UIList.count("UIModelBG"));
+
+    UIManager::LoadUIByName("NoSuchUI", {});
+    Frames(3);
+    EXPECT_FALSE(ui().UIList.count("NoSuchUI")) << "an empty answer is not kept";
 }
 
 TEST_F(UIManagerTest, NumberFontsGoToEveryLabelButCustomOnes) {
