@@ -13,6 +13,7 @@ constexpr float kDt = 0.05f;
 class AudioMusicTest : public kwtest::AudioTest {
 protected:
     void Run(float seconds) { Frames(static_cast<int>(seconds / kDt + 0.5f), kDt); }
+    static RM* rm() { return RM::Instance(); }
     static kw::AudioClip* Clip(const std::string& name) {
         return RM::LoadPrefabSync<kw::AudioClip>("Audio/Music/" + name);
     }
@@ -199,6 +200,28 @@ TEST_F(AudioMusicTest, AMissingTrackWaitsUntilAnotherReplacesIt) {
     EXPECT_FALSE(kw::RoutineScheduler::IsRunning(am->PlayMusicCorotine));
     EXPECT_EQ(am->m_musicViceSource->clip(), Clip("other"));
     EXPECT_TRUE(am->m_musicViceSource->isPlaying());
+}
+
+// Each asset's bundle is let go once its clip is taken; the clips must outlive that.
+TEST_F(AudioMusicTest, EffectsAndMusicPlayFromBundlesAfterTheirBundlesAreReleased) {
+    UseBundles();
+    AM* am = Boot();
+    ASSERT_TRUE(am->m_audioSource);
+    const uint64_t before = Started();
+    am->PlayOnce("UI/click", 1.f);
+    Frames(3, kDt);
+    am->PlayOnce("UI/click", 1.f);
+    EXPECT_EQ(Started(), before + 2);
+    EXPECT_FALSE(log().Contains(kw::LogLevel::Info, "不存在音效"));
+
+    am->SetMusic("main", 0);
+    Run(1.f);
+    am->SetMusic("other", 0);
+    Run(4.f);
+    ASSERT_TRUE(am->m_musicViceSource->clip());
+    EXPECT_TRUE(am->m_musicViceSource->isPlaying());
+    EXPECT_FLOAT_EQ(am->m_musicViceSource->volume(), 1.f);
+    EXPECT_EQ(rm()->m_LoadedAssetBundles.count(kindwater::ResConst::BundleNameOfAsset("Audio/Music/other")), 0u);
 }
 
 }  // namespace

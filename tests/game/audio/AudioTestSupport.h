@@ -6,6 +6,7 @@
 
 #include "engine/anim/AudioAnimTypes.h"
 #include "engine/assets/AssetSystem.h"
+#include "engine/assets/BundleBuilder.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
@@ -15,6 +16,7 @@
 #include "engine/data/CoreTypes.h"
 #include "engine/data/Registry.h"
 #include "src/audio/AudioManager.h"
+#include "src/res/ResConst.h"
 #include "src/res/ResourceManager.h"
 #include "tests/support/EngineTest.h"
 
@@ -80,6 +82,19 @@ protected:
         for (const char* id : {"Music/main", "Music/other"}) WriteClip(assets, id, 1.f);
         kw::Application::SetDataPath(data);
         RM::SetLoadAbOverride(false);
+    }
+
+    // The same data shipped as one bundle per asset, as a bundle build serves it.
+    void UseBundles() {
+        const std::string data = MakeTempDir("audio-bundles");
+        kw::BundleBuilder::Options options;
+        options.sourceDir = kw::Application::resourcesPath();
+        options.outDir = data + "/" + kindwater::ResConst::AssetDir;
+        options.bundleName = [](const std::string& p) { return kindwater::ResConst::BundleNameOfAsset(p); };
+        ASSERT_TRUE(kw::BundleBuilder::Build(options).ok);
+        kw::Application::SetDataPath(data);
+        RM::SetLoadAbOverride(true);
+        RM::Instance()->Init(nullptr);  // the manifest loads in the call
     }
 
     void TearDown() override {
