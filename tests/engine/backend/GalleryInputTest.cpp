@@ -11,7 +11,9 @@
 #include "engine/data/DocumentSource.h"
 #include "engine/data/JsonSceneLoader.h"
 #include "engine/data/Registry.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/PointerInput.h"
+#include "engine/ui/TextInput.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextService.h"
 #include "engine/ui/Toggle.h"
@@ -43,6 +45,7 @@ protected:
     void TearDown() override {
         backend.reset();
         kw::TextService::Install(nullptr);
+        kw::TextInput::Clear();
         kw::PointerInput::Clear();
         kw::SceneManager::SetLoader(nullptr);
         kw::DocumentSource::Set(nullptr);
@@ -85,13 +88,28 @@ TEST_F(GalleryInputTest, ClicksReachTheControlsUnderThem) {
     EXPECT_FALSE(musicToggle->isOn());
     EXPECT_FALSE(soundToggle->isOn());
 
-    Click(950, 1527);  // on the volume track, right of its handle
+    Click(950, 1490);  // on the volume track, right of its handle
     auto* slider = volume->GetComponent<kw::Slider>();
     ASSERT_NE(slider, nullptr);
     EXPECT_NEAR(slider->value(), (950.f - 510.f) / 500.f, 0.02f);  // where the click fell along the track
 
     Click(10, 10);  // paper: nothing changes
     EXPECT_FALSE(musicToggle->isOn());
+}
+
+TEST_F(GalleryInputTest, TypingGoesIntoTheFieldClickedLast) {
+    kw::GameObject* field = kw::GameObject::Find("NameField");
+    ASSERT_NE(field, nullptr);
+    auto* input = field->GetComponent<kw::InputField>();
+    ASSERT_NE(input, nullptr);
+    Click(760, 1558);
+    EXPECT_TRUE(kw::TextInput::Wanted());
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, "小鲤", sizeof e.text.text);
+    backend->HandleEvent(e);
+    Step(2);
+    EXPECT_EQ(input->text(), "小鲤");
 }
 
 }  // namespace

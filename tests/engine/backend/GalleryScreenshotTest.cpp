@@ -85,7 +85,8 @@ TEST_F(GalleryScreenshot, EveryWidgetStandsOutFromThePaper) {
         {"release button", 60, 1295, 300, 110, 0.5},
         {"locked button", 720, 1295, 300, 110, 0.5},
         {"toggle box", 60, 1434, 64, 64, 0.3},
-        {"slider track", 510, 1509, 500, 36, 0.5},
+        {"slider track", 510, 1472, 500, 36, 0.5},
+        {"input field", 500, 1526, 520, 64, 0.3},
         {"scroll area", 60, 1600, 960, 280, 0.5},
         {"section title", 60, 270, 300, 56, 0.05},  // text: thin strokes
     };
