@@ -19,7 +19,8 @@ namespace {
 
 // The raycast walks the same canvases, groups, masks and sorting as the drawing pass, but
 // tests the point as it goes instead of gathering every graphic, and lays the rects out top
-// down: a pointer moves every frame over screens of thousands of graphics.
+// down: a pointer moves every frame over screens of thousands of graphics. A rule changed in
+// UIRenderer's point query must change here too; a test holds the two against each other.
 
 // UI components by their dynamic type, so the walk needs no cast per component.
 struct KindCache {
