@@ -8,7 +8,14 @@ std::vector<PointerSample>& Queue() {
 }
 }  // namespace
 
-void PointerInput::Queue(const PointerSample& sample) { kw::Queue().push_back(sample); }
+// With nobody draining (no event system yet), keep only the newest samples.
+constexpr size_t kMaxQueued = 1024;
+
+void PointerInput::Queue(const PointerSample& sample) {
+    auto& q = kw::Queue();
+    if (q.size() >= kMaxQueued) q.erase(q.begin(), q.begin() + static_cast<long>(q.size() - kMaxQueued + 1));
+    q.push_back(sample);
+}
 
 std::vector<PointerSample> PointerInput::Drain() {
     std::vector<PointerSample> out;
