@@ -196,14 +196,22 @@ void AudioManager::TempMuteMusic(float value) {
         if (ref) FadeVolume(ref.Get(), value, 0.3f);
 }
 
+// The immediate volume wins over a fade still running on the source, so a mute that lands
+// during a fade-in is not undone by it.
 void AudioManager::TempMuteMusic() {
     muteMusic = true;
-    if (kw::AudioSource* source = CurrentMusicSource()) source->SetVolume(0.f);
+    if (kw::AudioSource* source = CurrentMusicSource()) {
+        kw::DOKill(source);
+        source->SetVolume(0.f);
+    }
 }
 
 void AudioManager::RevertMuteMusic() {
     muteMusic = false;
-    if (kw::AudioSource* source = CurrentMusicSource()) source->SetVolume(TargetMusicVolume());
+    if (kw::AudioSource* source = CurrentMusicSource()) {
+        kw::DOKill(source);
+        source->SetVolume(TargetMusicVolume());
+    }
 }
 
 void AudioManager::RevertMuteMusicFade() {

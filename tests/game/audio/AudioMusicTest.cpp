@@ -128,10 +128,19 @@ TEST_F(AudioMusicTest, ATemporaryMuteKeepsANewTrackSilentUntilRestored) {
     EXPECT_FALSE(am->muteMusic);
     EXPECT_FLOAT_EQ(am->m_musicViceSource->volume(), 1.f);
 
+    // A mute during a fade-in holds; the fade does not bring the track back.
+    am->SetMusic("main", 0);
+    Run(1.5f);
+    ASSERT_GT(am->m_musicSource->volume(), 0.f);
+    am->TempMuteMusic();
+    Run(3.f);
+    EXPECT_FLOAT_EQ(am->m_musicSource->volume(), 0.f);
+    am->RevertMuteMusic();
+
     am->PauseMusic();
-    EXPECT_TRUE(am->m_musicViceSource->isPaused());
+    EXPECT_TRUE(am->m_musicSource->isPaused());
     am->PlayMusic();
-    EXPECT_TRUE(am->m_musicViceSource->isPlaying());
+    EXPECT_TRUE(am->m_musicSource->isPlaying());
 }
 
 // Fades and restores aim at the music setting, not at the effects one.
