@@ -187,8 +187,14 @@ void DrawListRenderer::DrawTextCmd(const DrawText& t) {
     // A box without width or height still shows its overflowing text, unscaled.
     const Vec2 ex = bw >= 1 ? (tr - tl) / bw : Vec2{1, 0};
     const Vec2 ey = bh >= 1 ? (bl - tl) / bh : Vec2{0, -1};
+    // An upright label at its rasterised size lands on whole pixels, so filtering keeps it sharp.
+    Vec2 snap;
+    if (std::fabs(ex.x - 1) < 1e-3f && std::fabs(ey.y + 1) < 1e-3f && std::fabs(ex.y) < 1e-3f && std::fabs(ey.x) < 1e-3f) {
+        const Vec2 origin = tl + ex * e->offset.x + ey * e->offset.y;
+        snap = {std::round(origin.x) - origin.x, std::round(origin.y) - origin.y};
+    }
     auto at = [&](float px, float py) {
-        const Vec2 p = tl + ex * px + ey * py;
+        const Vec2 p = tl + ex * px + ey * py + snap;
         return SDL_FPoint{p.x, m_viewHeight - p.y};
     };
     const float x0 = e->offset.x, y0 = e->offset.y;
