@@ -86,11 +86,11 @@ const FontLibrary::Source& FontLibrary::Resolve(const std::string& font, FontSty
         if (!src.found) Log::Warning("No font matches ", pattern);
     }
     // A face that is not itself bold (a shipped file, or a family without one) is emboldened.
-    const std::string lowerFile = src.file;
-    const bool fileIsBold = lowerFile.find("Bold") != std::string::npos || faceStyle.find("Bold") != std::string::npos;
+    const std::string& file = src.file;
+    const bool fileIsBold = file.find("Bold") != std::string::npos || faceStyle.find("Bold") != std::string::npos;
     src.syntheticBold = Bold(style) && !fileIsBold;
-    src.syntheticItalic = Italic(style) && lowerFile.find("Italic") == std::string::npos &&
-                          lowerFile.find("Oblique") == std::string::npos;
+    src.syntheticItalic = Italic(style) && file.find("Italic") == std::string::npos &&
+                          file.find("Oblique") == std::string::npos;
     return m_sources.emplace(key, std::move(src)).first->second;
 }
 
