@@ -15,6 +15,8 @@
 #include "src/core/LoadManager.h"
 #include "src/core/LoadingUI.h"
 #include "src/core/PlayerManager.h"
+#include "src/gameplay/MainTipUI.h"
+#include "src/gameplay/StartUI.h"
 #include "src/platform/analytics/AnalysisHolder.h"
 #include "src/platform/login/LoginHolder.h"
 #include "src/res/PoolManager.h"
@@ -23,6 +25,7 @@
 #include "src/save/GameDataManager.h"
 #include "src/scene/BulletTimeManager.h"
 #include "src/scene/InputManager.h"
+#include "src/ui/framework/EscapeKey.h"
 #include "src/ui/framework/UIManager.h"
 #include "src/util/SensitiveManager.h"
 
@@ -111,6 +114,7 @@ void GameBase::QuitGame() { kw::Application::Quit(); }
 kw::Routine GameBase::Init() {
     co_await ResourceManager::Instance()->Init(this);
     co_await UIManager::Instance()->Init(this);
+    EscapeKey::Install();
     co_await PoolManager::Instance()->Init(this);
     co_await AudioManager::Instance()->Init(this);
     co_await PlayerManager::Instance()->Init(this);
@@ -149,10 +153,19 @@ void GameBase::SetLoadingTarget(float target) {
     if (LoadingUI* loading = UIManager::GetUI<LoadingUI>()) loading->UpdateProgress(target, 0.5f);
 }
 
-// The top-tip and start windows, the adverts and the TapTap kit join these steps as they are
-// built; until then start-up runs through without them.
-void GameBase::OpenStartWindows() {}
+// The adverts and the TapTap kit join these steps as they are built; until then start-up
+// runs through without them.
+void GameBase::OpenStartWindows() {
+    UIManager::OpenUI<MainTipUI>();
+    UIManager::OpenUI<StartUI>();
+}
 void GameBase::StartTapTap() {}
+
+// Without the TapTap kit there is no one to allow play: the start button stays where it is.
+void GameBase::StartAnti() {
+    kw::Log::Info("开始防沉迷");
+    kw::Log::Warning("防沉迷模块不可用，无法开始游戏");
+}
 
 kw::Routine GameBase::CloseLoading() {
     m_loadingTarget = 1;
