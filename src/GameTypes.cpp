@@ -5,6 +5,10 @@
 #include "src/audio/MuteUI.h"
 #include "src/core/GameBase.h"
 #include "src/gameplay/Battle.h"
+#include "src/gameplay/MainTipUI.h"
+#include "src/gameplay/MapPosSlot.h"
+#include "src/gameplay/MapSelectUI.h"
+#include "src/gameplay/StartUI.h"
 #include "src/res/Atlas.h"
 #include "src/res/PoolData.h"
 #include "src/platform/analytics/AnalysisHolder.h"
@@ -74,6 +78,15 @@ void RegisterGameTypes(kw::Registry& r) {
     r.Component<LoadingUI>("LoadingUI", kw::Base<UIBase>{}).Field("loadBarSlider", &LoadingUI::loadBarSlider);
     r.Component<MuteUI>("MuteUI", kw::Base<UIBase>{});
     r.Component<InputManager>("InputManager").Field("Direction", &InputManager::Direction);
+    r.Component<StartUI>("StartUI", kw::Base<UIBase>{}).Field("Start", &StartUI::Start);
+    r.Component<MainTipUI>("MainTipUI", kw::Base<UIBase>{}).Field("Node", &MainTipUI::Node);
+    r.Component<MapPosSlot>("MapPosSlot")
+        .Field("Icon", &MapPosSlot::Icon)
+        .Field("Title", &MapPosSlot::Title)
+        .Field("Btn", &MapPosSlot::Btn);
+    r.Component<MapSelectUI>("MapSelectUI", kw::Base<UIBase>{})
+        .Field("BgBtn", &MapSelectUI::BgBtn)
+        .Field("Slots", &MapSelectUI::Slots);
     RegisterWidgetTypes(r);
 }
 

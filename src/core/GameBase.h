@@ -46,6 +46,8 @@ public:
     void ShaderRecoverUI(kw::GameObject*) {}
 
     void QuitGame();
+    // The anti-addiction check that, once play is allowed, enters the game.
+    void StartAnti();
 
     // The start-up sequence, run before the first frame.
     kw::Routine Init();

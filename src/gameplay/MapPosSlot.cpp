@@ -1,0 +1,1 @@
+#include "src/gameplay/MapPosSlot.h"
