@@ -5,6 +5,8 @@
 #include "src/audio/MuteUI.h"
 #include "src/core/GameBase.h"
 #include "src/gameplay/Battle.h"
+#include "src/gameplay/BuffInfoUI.h"
+#include "src/gameplay/BuffSlot.h"
 #include "src/gameplay/MainTipUI.h"
 #include "src/gameplay/MapPosSlot.h"
 #include "src/gameplay/MapSelectUI.h"
@@ -44,6 +46,10 @@ void RegisterGameTypes(kw::Registry& r) {
         .Field("LoginHolder", &GameBase::LoginHolder)
         .Field("AnalysisHolder", &GameBase::AnalysisHolder);
     r.Component<Battle>("Battle");
+    r.Component<BuffSlot>("BuffSlot")
+        .Field("Name", &BuffSlot::Name)
+        .Field("Value", &BuffSlot::Value)
+        .Field("Btn", &BuffSlot::Btn);
     r.Component<PoolData>("PoolData").Field("key", &PoolData::key);
     r.Value<CommonGroup>("CommonGroup")
         .Field("Path", &CommonGroup::Path)
@@ -77,6 +83,12 @@ void RegisterGameTypes(kw::Registry& r) {
         .Field("Nodes", &SceneHelper::Nodes);
     r.Component<LoadingUI>("LoadingUI", kw::Base<UIBase>{}).Field("loadBarSlider", &LoadingUI::loadBarSlider);
     r.Component<MuteUI>("MuteUI", kw::Base<UIBase>{});
+    r.Component<BuffInfoUI>("BuffInfoUI", kw::Base<UIBase>{})
+        .Field("Title", &BuffInfoUI::Title)
+        .Field("Desc", &BuffInfoUI::Desc)
+        .Field("Desc2", &BuffInfoUI::Desc2)
+        .Field("TimeLate", &BuffInfoUI::TimeLate)
+        .Field("BgBtn", &BuffInfoUI::BgBtn);
     r.Component<InputManager>("InputManager").Field("Direction", &InputManager::Direction);
     r.Component<StartUI>("StartUI", kw::Base<UIBase>{}).Field("Start", &StartUI::Start);
     r.Component<MainTipUI>("MainTipUI", kw::Base<UIBase>{}).Field("Node", &MainTipUI::Node);
