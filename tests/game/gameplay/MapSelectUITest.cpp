@@ -43,7 +43,7 @@ protected:
     // Screen centres (origin bottom-left) of the template's two-column grid.
     static kw::Vec2 SlotCentre(int index) {
         const float x = index % 2 == 0 ? 540 - 225 : 540 + 225;
-        const float y = 960 - 100 + 330 - 430 * static_cast<float>(index / 2);
+        const float y = 1270 - 430 * static_cast<float>(index / 2);
         return {x, y};
     }
 
@@ -86,7 +86,7 @@ TEST_F(MapSelectUITest, PressingASlotChangesTheMapOnceAndClosesTheWindow) {
 TEST_F(MapSelectUITest, TheBackgroundClosesWithoutChangingTheMap) {
     ASSERT_NE(Boot(), nullptr);
     ASSERT_NE(Open(), nullptr);
-    Click({540, 975});  // between the slots: the panel keeps the window open
+    Click({540, 1055});  // between the slots: the panel keeps the window open
     EXPECT_TRUE(UIManager::CheckUI<MapSelectUI>());
     Click({540, 60});  // below the panel
     EXPECT_FALSE(UIManager::CheckUI<MapSelectUI>());
