@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/i18n/Localization.h"
+#include "engine/ui/PointerInput.h"
+#include "engine/ui/TextService.h"
+#include "engine/ui/UIRenderer.h"
+#include "src/gameplay/BuffInfoUI.h"
+#include "src/gameplay/BuffSystem.h"
+#include "src/ui/framework/CommonGroup.h"
+#include "src/ui/framework/UIManager.h"
+#include "tests/game/gameplay/BattleFixture.h"
+
+namespace kindwater::test {
+namespace {
+
+// The detail window drawn by the real renderer offscreen, over a booted game.
+class BuffInfoScreenshotTest : public BattleFixture {
+protected:
+    void TearDown() override {
+        backend.reset();
+        kw::TextService::Install(nullptr);
+        kw::PointerInput::Clear();
+        BattleFixture::TearDown();
+    }
+    bool Drew(const std::string& text) const {
+        const auto& texts = backend->lastDrawList().texts;
+        return std::any_of(texts.begin(), texts.end(), [&](const kw::DrawText& t) { return t.text == text; });
+    }
+    std::unique_ptr<kw::SdlBackend> backend;
+};
+
+TEST_F(BuffInfoScreenshotTest, ShowsNameDescriptionsAndTimeLeft) {
+    backend = kw::SdlBackend::Create({.headless = true});
+    if (!backend) GTEST_SKIP() << "no offscreen SDL video here";
+    backend->SetDrawListSource(&kw::UIRenderer::BuildDrawList);
+    backend->AttachToEngine();
+    Battle* battle = Boot();
+    ASSERT_NE(battle, nullptr);
+
+    kw::GameObject* node = kw::GameObject::Create("Buffs", nullptr, kw::TransformKind::Rect);
+    CommonGroup group;
+    group.Path = "System/Slot/BuffSlot";
+    group.Node = node->transform();
+    auto buff = BuffSystem::AddBuff(*battle, &group, "merit_blessing");
+    ASSERT_NE(buff, nullptr);
+    buff->Time = 3725;
+    BuffInfoUI* info = UIManager::OpenUI<BuffInfoUI>();
+    ASSERT_NE(info, nullptr);
+    info->SetUp(buff);
+    backend->PumpEvents();
+    Frames(30);  // past the modal background's fade
+
+    const std::string path = std::string(KINDWATER_BINARY_DIR) + "/test-data/shots/BuffInfoUI.png";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    backend->RequestScreenshot(path);
+    backend->PumpEvents();
+    Frames(1);
+    EXPECT_TRUE(backend->lastScreenshotOk());
+    EXPECT_TRUE(std::filesystem::exists(path));
+
+    EXPECT_TRUE(Drew(kw::Localization::Translate("Buff.MeritBlessing")));
+    EXPECT_TRUE(Drew(kw::Localization::Translate("Buff.MeritBlessing.Desc")));
+    EXPECT_TRUE(Drew(kw::Localization::Translate("Buff.MeritBlessing.Desc2")));
+    EXPECT_TRUE(Drew(MathG::ToTimeString(3725)));
+    EXPECT_TRUE(Drew(kw::Localization::Translate("BuffInfo.TimeLeft"))) << "the fixed label is translated";
+}
+
+}  // namespace
+}  // namespace kindwater::test
