@@ -5,10 +5,12 @@
 #include <memory>
 
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/RectTransform.h"
 #include "engine/i18n/Localization.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/TextService.h"
 #include "engine/ui/UIRenderer.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "src/gameplay/BuffInfoUI.h"
 #include "src/gameplay/BuffSystem.h"
 #include "src/ui/framework/CommonGroup.h"
@@ -42,15 +44,26 @@ TEST_F(BuffInfoScreenshotTest, ShowsNameDescriptionsAndTimeLeft) {
     Battle* battle = Boot();
     ASSERT_NE(battle, nullptr);
 
+    BuffInfoUI* info = UIManager::OpenUI<BuffInfoUI>();
+    ASSERT_NE(info, nullptr);
+    // A buff list below the panel, so one picture shows the slots as well.
     kw::GameObject* node = kw::GameObject::Create("Buffs", nullptr, kw::TransformKind::Rect);
+    node->transform()->SetParent(info->Frame(), false);
+    if (auto* rect = dynamic_cast<kw::RectTransform*>(node->transform())) {
+        rect->SetAnchoredPosition({0, -620});
+        rect->SetSizeDelta({340, 300});
+    }
+    auto* layout = node->AddComponent<kw::VerticalLayoutGroup>();
+    layout->spacing = 12;
+    layout->childForceExpandWidth = layout->childForceExpandHeight = false;
     CommonGroup group;
     group.Path = "System/Slot/BuffSlot";
     group.Node = node->transform();
     auto buff = BuffSystem::AddBuff(*battle, &group, "merit_blessing");
     ASSERT_NE(buff, nullptr);
     buff->Time = 3725;
-    BuffInfoUI* info = UIManager::OpenUI<BuffInfoUI>();
-    ASSERT_NE(info, nullptr);
+    ASSERT_NE(BuffSystem::AddBuff(*battle, &group, "snail_blight"), nullptr);
+    BuffSystem::FreshBuff(*battle, group);
     info->SetUp(buff);
     backend->PumpEvents();
     Frames(30);  // past the modal background's fade
@@ -68,6 +81,7 @@ TEST_F(BuffInfoScreenshotTest, ShowsNameDescriptionsAndTimeLeft) {
     EXPECT_TRUE(Drew(kw::Localization::Translate("Buff.MeritBlessing.Desc2")));
     EXPECT_TRUE(Drew(MathG::ToTimeString(3725)));
     EXPECT_TRUE(Drew(kw::Localization::Translate("BuffInfo.TimeLeft"))) << "the fixed label is translated";
+    EXPECT_TRUE(Drew(kw::Localization::Translate("Buff.SnailBlight")));
 }
 
 }  // namespace
