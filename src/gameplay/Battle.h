@@ -30,6 +30,7 @@ public:
 
     // The main window's share of the tick and of entering the game. It does not exist yet, so
     // every step whose hook is unset is skipped.
+    // BuffSystem::Attach fills the two buff hooks for the window's buff list.
     struct MainWindowHooks {
         std::function<void()> Open;
         std::function<void()> FreshMainInfo;
