@@ -11,6 +11,7 @@
 #include "engine/backend/Backend.h"
 #include "engine/backend/null/NullBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -71,6 +72,8 @@ int RunGame(const GameOptions& o) {
     kw::AssetFactory::InstallDefaultResolver();
 
     std::unique_ptr<kw::Backend> backend = MakeBackend(headless);
+    // Headless runs (tests, demos, soak runs) stay silent and never wait on a sound device.
+    if (headless) kw::AudioMixer::ForceDummy(true);
     backend->SetDrawListSource(&kw::UIRenderer::BuildDrawList);
     backend->AttachToEngine();
 
