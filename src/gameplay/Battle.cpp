@@ -9,7 +9,9 @@
 #include "src/config/ConfigManager.h"
 #include "src/core/GameBase.h"
 #include "src/core/LoadManager.h"
+#include "src/gameplay/MainUI.h"
 #include "src/platform/login/LoginHolder.h"
+#include "src/ui/framework/UIManager.h"
 #include "src/util/MathG.h"
 
 namespace kindwater {
@@ -101,6 +103,7 @@ void Battle::StartBattle() {
 
 kw::Routine Battle::LoadMain() {
     if (MainWindow.Open) MainWindow.Open();
+    else UIManager::OpenUI<MainUI>();
     co_await kw::NextFrame();
 }
 
@@ -137,6 +140,7 @@ void Battle::Tick() {
     }
 
     if (MainWindow.FreshMainInfo) MainWindow.FreshMainInfo();
+    else if (MainUI* main = UIManager::GetUI<MainUI>()) main->FreshMainInfo();
 
     auto& saved = *account.mutable_buffs();
     for (const auto& buff : Buffs) saved[buff->Id] = buff->Time;

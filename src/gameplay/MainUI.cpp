@@ -1,0 +1,283 @@
+#include "src/gameplay/MainUI.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/i18n/Localization.h"
+#include "src/audio/AudioManager.h"
+#include "src/config/ConfigManager.h"
+#include "src/config/ItemCfg.h"
+#include "src/config/LevelCfg.h"
+#include "src/core/GameBase.h"
+#include "src/gameplay/Battle.h"
+#include "src/gameplay/BuffSystem.h"
+#include "src/gameplay/MapSelectUI.h"
+#include "src/gameplay/StartUI.h"
+#include "src/msg/MsgDefine.h"
+#include "src/msg/MsgManager.h"
+#include "src/res/AtlasManager.h"
+#include "src/ui/framework/BaseSlot.h"
+#include "src/ui/framework/UIManager.h"
+#include "src/util/MathG.h"
+
+namespace kindwater {
+namespace {
+
+constexpr float kAdsInterval = 3.0f;
+
+void ClickSound() {
+    if (auto* audio = AudioManager::Instance()) audio->PlayOnceSingle("UI/click", 0.15f);
+}
+
+void SetChildActive(kw::GameObject* slot, const char* name, bool active) {
+    if (!slot) return;
+    if (kw::Transform* child = slot->transform()->Find(name)) child->gameObject()->SetActive(active);
+}
+
+void SetChildSprite(kw::GameObject* slot, const char* name, const std::string& sprite) {
+    if (!slot) return;
+    kw::Transform* child = slot->transform()->Find(name);
+    kw::Image* image = child ? child->gameObject()->GetComponent<kw::Image>() : nullptr;
+    if (!image) return;
+    if (kw::Sprite* s = AtlasManager::GetSprite(sprite)) image->SetSprite(s);
+}
+
+}  // namespace
+
+void MainUI::Awake() {
+    UIBase::Awake();
+    kw::Ref<MainUI> self(this);
+    if (BaseGridHandler* grid = MapGrid.Get()) {
+        grid->AddTriggersListener(kw::EventTriggerType::PointerEnter, [self](kw::PointerEventData& e) {
+            MainUI* ui = self.Get();
+            if (ui && Extend.MapGridEnter) Extend.MapGridEnter(*ui, e);
+        });
+        grid->AddTriggersListener(kw::EventTriggerType::PointerExit, [self](kw::PointerEventData& e) {
+            MainUI* ui = self.Get();
+            if (ui && Extend.MapGridExit) Extend.MapGridExit(*ui, e);
+        });
+    }
+    if (MapBtn && !m_mapListener)
+        m_mapListener = MapBtn->onClick.AddListener([self] { if (MainUI* ui = self.Get()) ui->OnMapBtn(); });
+    if (ChestBtn && !m_chestListener)
+        m_chestListener = ChestBtn->onClick.AddListener([self] { if (MainUI* ui = self.Get()) ui->OnChestBtn(); });
+    if (AdsBtn && !m_adsListener)
+        m_adsListener = AdsBtn->onClick.AddListener([self] { if (MainUI* ui = self.Get()) ui->OnAdsBtn(); });
+
+    GameBase* root = GameBase::Instance();
+    kw::Transform* parent = root && root->Platform == Platform::IOS ? IosTopNode.Get() : AndroidTopNode.Get();
+    if (TopNode && parent) {
+        TopNode->SetParent(parent, false);
+        TopNode->SetLocalPosition({0, 0, 0});
+        TopNode->SetLocalScale({1, 1, 1});
+        TopNode->SetLocalRotation(kw::Quat::Identity());
+    }
+
+    if (Battle* battle = Battle::Instance()) BuffSystem::Attach(*battle, this, &Buffs);
+    MapSelectUI::ChangeMap = [self](const std::string& id) { if (MainUI* ui = self.Get()) ui->ChangeMap(id); };
+}
+
+void MainUI::OnOpen() {
+    UIBase::OnOpen();
+    TranslateTerms(gameObject());
+    GameBase* root = GameBase::Instance();
+    Battle* battle = Battle::Instance();
+    if (root && root->Account && battle) BuffSystem::RestoreBuffs(*battle, &Buffs, *root->Account);
+
+    FreshBag();
+    FreshMainInfo();
+    FreshChest();
+    FreshBuff();
+
+    const bool emptyBag = !root || !root->Account || root->Account->items_size() == 0;
+    if (emptyBag) {
+        OnChestBtn();
+    } else if (const auto& maps = ConfigManager::GetConfigList<kindwater::MapCfg>(); !maps.empty()) {
+        ChangeMap(MathG::Random(maps)->ID);
+    }
+
+    if (root && root->Account && root->Account->first() && Extend.ShowGuide) Extend.ShowGuide(*this);
+
+    if (auto* audio = AudioManager::Instance()) audio->SetMusic("main", 0);
+}
+
+void MainUI::OnClose() {
+    if (Battle* battle = Battle::Instance()) {
+        battle->MainWindow.BuffTimeChanged = nullptr;
+        battle->MainWindow.BuffExpired = nullptr;
+        for (auto& buff : battle->Buffs)
+            if (buff) buff->Slot = nullptr;
+    }
+    MapSelectUI::ChangeMap = nullptr;
+    UIBase::OnClose();
+}
+
+void MainUI::Update() {
+    checkAds += kw::Time::deltaTime();
+    if (checkAds <= kAdsInterval) return;
+    checkAds -= kAdsInterval;
+    if (Extend.RequestAds) Extend.RequestAds();
+}
+
+void MainUI::FreshMainInfo() {
+    GameBase* root = GameBase::Instance();
+    Battle* battle = Battle::Instance();
+    const LevelCfg* t = battle ? battle->CurrentMerit : nullptr;
+    if (!root || !t) return;
+    const int64_t m = root->GetRes(Battle::ResType_merits);
+    const int64_t p = root->GetRes(Battle::ResType_power);
+
+    if (Merit) Merit->SetText(MathG::NumToStringBig(m));
+    if (Level) Level->SetText(kw::Localization::Translate(t->Name));
+    if (LevelPower) LevelPower->SetText(kw::Localization::Translate("每秒业力") + "+" + std::to_string(t->Power));
+    if (Power) Power->SetText(MathG::NumToStringBig(p));
+    // Over-full after a chest event until the next tick caps the stock; a cap of 0 reads full.
+    if (PowerImg)
+        PowerImg->fillAmount = t->Max != 0 ? static_cast<float>(static_cast<double>(p) / t->Max) : 1.0f;
+    if (LevelFill) {
+        LevelFill->color = m < 0 ? LevelDown : LevelUp;
+        const LevelCfg* next = battle->NextMerit;
+        if (t->Level > 12 || !next || next->Merits == t->Merits) {
+            LevelFill->fillAmount = 1.0f;
+        } else {
+            LevelFill->fillAmount = static_cast<float>(static_cast<double>(m - t->Merits) /
+                                                       (static_cast<double>(next->Merits) - t->Merits));
+        }
+    }
+}
+
+void MainUI::FreshChest() {
+    Chests.Clear();
+    Battle* battle = Battle::Instance();
+    const LevelCfg* title = battle ? battle->CurrentMerit : nullptr;
+    kw::Ref<MainUI> self(this);
+    for (const ChestCfg* row : ConfigManager::GetConfigList<ChestCfg>()) {
+        BaseSlot* slot = Chests.AddSlot<BaseSlot>();
+        if (!slot) {
+            kw::Log::Error("Chest slot could not be made for chest ", row->ID);
+            continue;
+        }
+        kw::Button* button = slot->Btn.Get();
+        if (button) button->onClick.RemoveAllListeners();
+        if (slot->Value) slot->Value->SetText(std::to_string(row->Power));
+        SetChildSprite(slot->gameObject(), "Icon", "Chests/" + row->ID);
+
+        const bool locked = !title || title->Level < row->Level;
+        SetChildActive(slot->gameObject(), "Lock", locked);
+        if (button) button->interactable = !locked;
+        if (locked) continue;
+        if (!CurrentChest || CurrentChest->Power < row->Power) CurrentChest = row;
+        if (button) {
+            const std::string id = row->ID;
+            button->onClick.AddListener([self, id] {
+                MainUI* ui = self.Get();
+                const ChestCfg* chest = ConfigManager::GetConfigByID<ChestCfg>(id);
+                if (ui && chest) ui->OpenChest(*chest);
+            });
+        }
+    }
+}
+
+void MainUI::OpenChest(const ChestCfg& chest) {
+    if (Extend.OpenChest) Extend.OpenChest(*this, chest);
+}
+
+void MainUI::FreshBag() {
+    Bag.Clear();
+    GameBase* root = GameBase::Instance();
+    if (!root || !root->Account) return;
+    // A copy: setting a slot up may touch the account's list.
+    const std::vector<RpcData::Item> items(root->Account->items().begin(), root->Account->items().end());
+    for (const RpcData::Item& item : items) {
+        BaseSlot* slot = Bag.AddSlot<BaseSlot>();
+        if (!slot) {
+            kw::Log::Error("Bag slot could not be made for item ", item.id());
+            continue;
+        }
+        if (slot->Value) slot->Value->SetText(std::to_string(item.num()));
+        if (const ItemCfg* cfg = ConfigManager::GetConfigByID<ItemCfg>(item.id()))
+            SetChildSprite(slot->gameObject(), "Icon", cfg->Icon);
+        if (Extend.SetUpBagSlot) Extend.SetUpBagSlot(*this, *slot->gameObject(), item);
+    }
+}
+
+void MainUI::FreshBuff() {
+    if (Battle* battle = Battle::Instance()) BuffSystem::FreshBuff(*battle, Buffs);
+}
+
+std::shared_ptr<Buff> MainUI::AddBuff(const std::string& id) {
+    Battle* battle = Battle::Instance();
+    return battle ? BuffSystem::AddBuff(*battle, &Buffs, id) : nullptr;
+}
+
+std::shared_ptr<Buff> MainUI::FindBuff(const std::string& id) const {
+    Battle* battle = Battle::Instance();
+    return battle ? BuffSystem::FindBuff(*battle, id) : nullptr;
+}
+
+void MainUI::ChangeMap(const std::string& mapId) {
+    const kindwater::MapCfg* row = ConfigManager::GetConfigByID<kindwater::MapCfg>(mapId);
+    if (!row) {
+        kw::Log::Error("MapCfg has no row ", mapId, "; the map stays as it was");
+        return;
+    }
+    MapCfg = row;
+    if (Map) {
+        if (kw::Sprite* sprite = AtlasManager::GetSprite(row->Map)) Map->SetSprite(sprite);
+    }
+    if (Title) Title->SetText(kw::Localization::Translate(row->Name));
+    if (ChestNode) ChestNode->SetActive(false);
+    if (MapNode) MapNode->SetActive(true);
+}
+
+bool MainUI::ChestView() const { return ChestNode && ChestNode->activeSelf(); }
+bool MainUI::MapView() const { return MapNode && MapNode->activeSelf(); }
+
+bool MainUI::Busy() const {
+    kw::Transform* node = FlyItemNode.Get();
+    if (!node) return false;
+    for (int i = 0; i < node->childCount(); ++i) {
+        kw::Transform* child = node->GetChild(i);
+        if (child && child->gameObject()->activeInHierarchy()) return true;
+    }
+    return false;
+}
+
+bool MainUI::Free() {
+    ClickSound();
+    if (!Busy()) return true;
+    const char* term = ChestView() ? "正在事件" : "正在放生";
+    MsgManager::Instance()->SendMessage(MsgDefine::INFO_SEND_POPINFO, kw::Localization::Translate(term),
+                                        eInfoType::normal);
+    return false;
+}
+
+void MainUI::OnMapBtn() {
+    if (!Free()) return;
+    UIManager::OpenUI<MapSelectUI>();
+}
+
+void MainUI::OnAdsBtn() {
+    if (!Free()) return;
+    if (Extend.OpenAds) Extend.OpenAds();
+}
+
+void MainUI::OnChestBtn() {
+    if (!Free()) return;
+    itemSlots.clear();
+    index = 0;
+    GameBase* root = GameBase::Instance();
+    const int count = root && root->Account ? root->Account->items_size() : 0;
+    kw::Log::Info("当前背包道具数量", count);
+    if (count > 0) {
+        for (const RpcData::Item& item : root->Account->items()) {
+            // More distinct items than cells would run off the end; the bag never holds more.
+            if (index >= static_cast<int32_t>(Indexs.size())) break;
+            itemSlots[item.id()] = Indexs[static_cast<size_t>(index)];
+            index += 1;
+        }
+    }
+    if (ChestNode) ChestNode->SetActive(true);
+    if (MapNode) MapNode->SetActive(false);
+}
+
+}  // namespace kindwater
