@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/i18n/Localization.h"
+#include "src/config/ChestCfg.h"
+#include "src/config/ConfigManager.h"
+#include "src/config/ItemCfg.h"
+#include "src/config/MapCfg.h"
+#include "src/gameplay/MainUI.h"
+#include "src/gameplay/MapSelectUI.h"
+#include "src/msg/MsgData.h"
+#include "src/msg/MsgDefine.h"
+#include "src/msg/MsgManager.h"
+#include "src/res/AtlasManager.h"
+#include "src/ui/framework/BaseSlot.h"
+#include "src/ui/framework/UIManager.h"
+#include "tests/game/gameplay/BattleFixture.h"
+
+namespace kindwater::test {
+namespace {
+
+std::vector<std::string> g_notices;
+void Notice(MsgData& data) { g_notices.push_back(data.msg1); }
+
+class MainUITest : public BattleFixture {
+protected:
+    void SetUp() override {
+        BattleFixture::SetUp();
+        kw::Screen::SetSize(1080, 1920);
+        g_notices.clear();
+        MainUI::Extend = {};
+    }
+    void TearDown() override {
+        MainUI::Extend = {};
+        if (MsgManager* bus = MsgManager::Instance())
+            bus->RemoveObserver(MsgDefine::INFO_SEND_POPINFO, MsgHandler(&Notice));
+        BattleFixture::TearDown();
+    }
+
+    // Boots, fills the account through setUp, then opens the window as entering the game does.
+    template <class F>
+    MainUI* Open(F setUp) {
+        Battle* battle = Boot();
+        if (!battle) return nullptr;
+        setUp(*GameBase::Instance()->Account);
+        battle->UpdateLevel();
+        MainUI* ui = UIManager::OpenUI<MainUI>();
+        Frames(2);
+        return ui;
+    }
+    MainUI* Open() {
+        return Open([](RpcData::Account&) {});
+    }
+
+    static void AddItem(RpcData::Account& account, const std::string& id, int num) {
+        RpcData::Item* item = account.add_items();
+        item->set_id(id);
+        item->set_num(num);
+    }
+
+    static bool LockShown(BaseSlot* slot) {
+        kw::Transform* lock = slot->transform()->Find("Lock");
+        return lock && lock->gameObject()->activeSelf();
+    }
+};
+
+TEST_F(MainUITest, HeaderShowsTitleMeritsAndPowerWithBarsOnEitherSideOfZero) {
+    MainUI* ui = Open();
+    ASSERT_NE(ui, nullptr);
+    Battle* battle = Battle::Instance();
+    struct Case {
+        int64_t merits, power;
+        const char* title;
+        float levelFill, powerFill;
+        bool down;
+    };
+    // 凡人 caps power at 10000; the next title upward is the first listed above the merits
+    // (信士 at 2000), downward the one closest to zero below them.
+    const Case cases[] = {
+        {0, 5000, "凡人", 0.0f, 0.5f, false},
+        {200, 12000, "凡人", 0.1f, 1.2f, false},     // over-full after a chest event
+        {400, 0, "善人", 0.0f, 0.0f, false},         // a threshold reached counts
+        {2500, 40000, "信士", 1.0f, 1.0f, false},    // the end of the chain reads full
+        {-1, 100, "凡人", 0.01f, 0.01f, true},       // next is 恶人 at -100
+        {-300, 2000, "恶人", 0.2222f, 0.5f, true},   // (-300 + 100) / (-1000 + 100)
+        {-1500, 3000, "罪人", 1.0f, 1.0f, true},
+    };
+    for (const Case& c : cases) {
+        SetRes(Battle::ResType_merits, c.merits);
+        SetRes(Battle::ResType_power, c.power);
+        battle->UpdateLevel();
+        ui->FreshMainInfo();
+        const LevelCfg* t = battle->CurrentMerit;
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->ID, c.title) << c.merits;
+        EXPECT_EQ(ui->Merit->text, MathG::NumToStringBig(c.merits)) << c.merits;
+        EXPECT_EQ(ui->Power->text, MathG::NumToStringBig(c.power)) << c.merits;
+        EXPECT_EQ(ui->Level->text, kw::Localization::Translate(t->Name)) << c.merits;
+        EXPECT_EQ(ui->LevelPower->text, kw::Localization::Translate("每秒业力") + "+" + std::to_string(t->Power));
+        EXPECT_NEAR(ui->LevelFill->fillAmount, c.levelFill, 1e-3) << c.merits;
+        EXPECT_NEAR(ui->PowerImg->fillAmount, c.powerFill, 1e-3) << c.merits;
+        const kw::Color want = c.down ? ui->LevelDown : ui->LevelUp;
+        EXPECT_EQ(ui->LevelFill->color.r, want.r) << c.merits;
+        EXPECT_EQ(ui->LevelFill->color.g, want.g) << c.merits;
+    }
+    // The template's two colours must tell the chains apart.
+    EXPECT_NE(ui->LevelUp.r, ui->LevelDown.r);
+}
+
+TEST_F(MainUITest, TheTickRefreshesTheHeaderOfTheOpenWindow) {
+    MainUI* ui = Open();
+    ASSERT_NE(ui, nullptr);
+    SetRes(Battle::ResType_power, 100);
+    Battle::Instance()->Tick();
+    EXPECT_EQ(ui->Power->text, MathG::NumToStringBig(105));
+}
+
+TEST_F(MainUITest, ChestsLockAboveTheTitleAndTheBestUnlockedOneIsKept) {
+    std::vector<std::string> opened;
+    MainUI* ui = Open([](RpcData::Account& a) { (*a.mutable_resources())[Battle::ResType_merits] = 2000; });
+    ASSERT_NE(ui, nullptr);
+    MainUI::Extend.OpenChest = [&](MainUI&, const ChestCfg& chest) { opened.push_back(chest.ID); };
+    ui->FreshChest();  // again, now that the chest action is watched
+
+    const auto& rows = ConfigManager::GetConfigList<ChestCfg>();
+    auto slots = ui->Chests.Slots<BaseSlot>();
+    ASSERT_EQ(slots.size(), rows.size());
+    ASSERT_GE(rows.size(), 3u);
+    ASSERT_EQ(slots[0]->gameObject()->name(), "ChestSlot(Clone)");
+    const int level = Battle::Instance()->CurrentMerit->Level;  // 信士, level 3
+    const ChestCfg* best = nullptr;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const bool locked = level < rows[i]->Level;
+        EXPECT_EQ(slots[i]->Value->text, std::to_string(rows[i]->Power)) << i;
+        EXPECT_EQ(LockShown(slots[i]), locked) << i;
+        EXPECT_EQ(slots[i]->Btn->interactable, !locked) << i;
+        if (!locked && (!best || best->Power < rows[i]->Power)) best = rows[i];
+        slots[i]->Btn->onClick.Invoke();
+    }
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(ui->CurrentChest, best);
+    std::vector<std::string> unlocked;
+    for (const ChestCfg* row : rows)
+        if (row->Level <= level) unlocked.push_back(row->ID);
+    EXPECT_EQ(opened, unlocked);
+
+    // Merits fall back to the base title: the dear chest locks again, the best one seen stays.
+    SetRes(Battle::ResType_merits, 0);
+    Battle::Instance()->UpdateLevel();
+    opened.clear();
+    ui->FreshChest();
+    slots = ui->Chests.Slots<BaseSlot>();
+    ASSERT_EQ(slots.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(LockShown(slots[i]), rows[i]->Level > 1) << i;
+        slots[i]->Btn->onClick.Invoke();
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{rows[0]->ID})) << "one listener per slot after a rebuild";
+    EXPECT_EQ(ui->CurrentChest, best);
+}
+
+TEST_F(MainUITest, FirstStartWithAnEmptyBagOpensOnTheChestsAndStartsTheTutorial) {
+    int guides = 0;
+    MainUI::Extend.ShowGuide = [&](MainUI&) { ++guides; };
+    MainUI* ui = Open([](RpcData::Account& a) { a.set_first(true); });
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(ui->ChestView());
+    EXPECT_FALSE(ui->MapView());
+    EXPECT_EQ(guides, 1);
+    EXPECT_EQ(ui->Bag.Count(), 0);
+    EXPECT_TRUE(log().Contains(kw::LogLevel::Info, "当前背包道具数量0"));
+}
+
+TEST_F(MainUITest, AFilledBagOpensOnARandomMapAndTheChestButtonGivesEachItemACell) {
+    int guides = 0;
+    MainUI::Extend.ShowGuide = [&](MainUI&) { ++guides; };
+    const auto& items = ConfigManager::GetConfigList<ItemCfg>();
+    ASSERT_GE(items.size(), 2u);
+    MainUI* ui = Open([&](RpcData::Account& a) {
+        a.set_first(false);
+        AddItem(a, items[1]->ID, 3);
+        AddItem(a, items[0]->ID, 7);
+    });
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(guides, 0);
+    EXPECT_TRUE(ui->MapView());
+    EXPECT_FALSE(ui->ChestView());
+    ASSERT_NE(ui->MapCfg, nullptr);
+    EXPECT_EQ(ui->Title->text, kw::Localization::Translate(ui->MapCfg->Name));
+    EXPECT_EQ(ui->Map->sprite(), AtlasManager::GetSprite(ui->MapCfg->Map));
+    auto bag = ui->Bag.Slots<BaseSlot>();
+    ASSERT_EQ(bag.size(), 2u);
+    EXPECT_EQ(bag[0]->Value->text, "3");
+    EXPECT_EQ(bag[1]->Value->text, "7");
+
+    ASSERT_EQ(ui->Indexs.size(), 12u);
+    ui->ChestBtn->onClick.Invoke();
+    EXPECT_TRUE(ui->ChestView());
+    EXPECT_FALSE(ui->MapView());
+    EXPECT_EQ(ui->index, 2);
+    ASSERT_EQ(ui->itemSlots.size(), 2u);
+    EXPECT_EQ(ui->itemSlots[items[1]->ID].Get(), ui->Indexs[0].Get());
+    EXPECT_EQ(ui->itemSlots[items[0]->ID].Get(), ui->Indexs[1].Get());
+
+    // Map selection brings the map view back, whichever map it picks.
+    const auto& maps = ConfigManager::GetConfigList<kindwater::MapCfg>();
+    ASSERT_TRUE(MapSelectUI::ChangeMap);
+    MapSelectUI::ChangeMap(maps.back()->ID);
+    EXPECT_TRUE(ui->MapView());
+    EXPECT_FALSE(ui->ChestView());
+    EXPECT_EQ(ui->MapCfg, maps.back());
+}
+
+TEST_F(MainUITest, ButtonsWaitWhileIconsAreFlyingAndSayWhy) {
+    MainUI* ui = Open();
+    ASSERT_NE(ui, nullptr);
+    MsgManager::Instance()->AddObserver(MsgDefine::INFO_SEND_POPINFO, MsgHandler(&Notice));
+    int ads = 0;
+    MainUI::Extend.OpenAds = [&] { ++ads; };
+
+    kw::GameObject* icon = kw::GameObject::Create("Icon");
+    icon->transform()->SetParent(ui->FlyItemNode.Get(), false);
+    ASSERT_TRUE(ui->ChestView());
+    ui->MapBtn->onClick.Invoke();
+    ui->AdsBtn->onClick.Invoke();
+    EXPECT_FALSE(UIManager::CheckUI<MapSelectUI>());
+    EXPECT_EQ(ads, 0);
+    EXPECT_EQ(g_notices, (std::vector<std::string>{kw::Localization::Translate("正在事件"),
+                                                   kw::Localization::Translate("正在事件")}));
+
+    ui->ChangeMap(ConfigManager::GetConfigList<kindwater::MapCfg>().front()->ID);
+    g_notices.clear();
+    ui->ChestBtn->onClick.Invoke();
+    EXPECT_TRUE(ui->MapView()) << "the view stays while releasing";
+    EXPECT_EQ(g_notices, (std::vector<std::string>{kw::Localization::Translate("正在放生")}));
+
+    // A finished icon goes back to its pool inactive: the buttons work again.
+    icon->SetActive(false);
+    g_notices.clear();
+    ui->AdsBtn->onClick.Invoke();
+    EXPECT_EQ(ads, 1);
+    ui->MapBtn->onClick.Invoke();
+    EXPECT_TRUE(UIManager::CheckUI<MapSelectUI>());
+    EXPECT_TRUE(g_notices.empty());
+}
+
+TEST_F(MainUITest, AnAdvertIsRequestedEveryThreeSeconds) {
+    MainUI* ui = Open();
+    ASSERT_NE(ui, nullptr);
+    int requests = 0;
+    MainUI::Extend.RequestAds = [&] { ++requests; };
+    ui->checkAds = 0;
+    Frames(70, 0.1f);  // seven seconds
+    EXPECT_EQ(requests, 2);
+    EXPECT_NEAR(ui->checkAds, 1.0f, 0.15f);
+}
+
+}  // namespace
+}  // namespace kindwater::test
