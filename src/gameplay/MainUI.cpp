@@ -72,6 +72,8 @@ void MainUI::Awake() {
         TopNode->SetLocalRotation(kw::Quat::Identity());
     }
 
+    if (kw::Transform* hint = Frame() ? Frame()->Find("BuffHint") : nullptr) m_buffHint = hint->gameObject();
+
     if (Battle* battle = Battle::Instance()) BuffSystem::Attach(*battle, this, &Buffs);
     MapSelectUI::ChangeMap = [self](const std::string& id) { if (MainUI* ui = self.Get()) ui->ChangeMap(id); };
 }
@@ -112,6 +114,10 @@ void MainUI::OnClose() {
 }
 
 void MainUI::Update() {
+    if (kw::GameObject* hint = m_buffHint.Get()) {
+        const bool empty = Buffs.Count() == 0;
+        if (hint->activeSelf() != empty) hint->SetActive(empty);
+    }
     checkAds += kw::Time::deltaTime();
     if (checkAds <= kAdsInterval) return;
     checkAds -= kAdsInterval;

@@ -110,6 +110,8 @@ public:
 private:
     // False (after the click sound and a notice) while icons are flying.
     bool Free();
+    // Fills the empty buff row so the header does not float above a blank band.
+    kw::Ref<kw::GameObject> m_buffHint;
     int m_mapListener = 0;
     int m_chestListener = 0;
     int m_adsListener = 0;

@@ -71,6 +71,7 @@ TEST_F(MainUIScreenshotTest, MapViewWithABagAndBuffs) {
     EXPECT_TRUE(Drew(kw::Localization::Translate("Buff.MeritBlessing")));
     EXPECT_TRUE(Drew(kw::Localization::Translate("Main.Bag")));
     EXPECT_FALSE(Drew(kw::Localization::Translate("Main.ChestHint"))) << "the chest view is hidden";
+    EXPECT_FALSE(Drew(kw::Localization::Translate("Main.BuffHint"))) << "a live buff takes the row";
 }
 
 }  // namespace
