@@ -5,26 +5,11 @@
 namespace kindwater {
 
 void BaseEventtrigger::AddEventTriggerListener(kw::EventTriggerType kind, std::function<void(kw::PointerEventData&)> action) {
-    auto* trigger = GetComponent<kw::EventTrigger>();
-    if (!trigger) trigger = gameObject()->AddComponent<kw::EventTrigger>();
-    auto found = Entry.find(kind);
-    if (found == Entry.end()) {
-        auto entry = std::make_shared<kw::EventTrigger::Entry>();
-        entry->eventID = kind;
-        trigger->triggers.push_back(entry);
-        found = Entry.emplace(kind, entry).first;
-    }
-    found->second->callback.AddListener(std::move(action));
+    AddTriggerListener(*this, Entry, kind, std::move(action));
 }
 
-void BaseEventtrigger::RemoveTriggersListener(kw::EventTriggerType kind) {
-    auto found = Entry.find(kind);
-    if (found != Entry.end()) found->second->callback.RemoveAllListeners();
-}
+void BaseEventtrigger::RemoveTriggersListener(kw::EventTriggerType kind) { RemoveTriggerListeners(Entry, kind); }
 
-void BaseEventtrigger::Clear() {
-    Entry.clear();
-    if (auto* trigger = GetComponent<kw::EventTrigger>()) trigger->triggers.clear();
-}
+void BaseEventtrigger::Clear() { ClearTriggerEntries(*this, Entry); }
 
 }  // namespace kindwater

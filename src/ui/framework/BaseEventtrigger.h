@@ -6,13 +6,14 @@
 #include "engine/core/Component.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/EventTrigger.h"
+#include "src/ui/framework/TriggerEntries.h"
 
 namespace kindwater {
 
 // The twin of BaseGridHandler, under the name its users know.
 class BaseEventtrigger : public kw::Component {
 public:
-    std::map<kw::EventTriggerType, std::shared_ptr<kw::EventTrigger::Entry>> Entry;
+    TriggerEntries Entry;
 
     void AddEventTriggerListener(kw::EventTriggerType kind, std::function<void(kw::PointerEventData&)> action);
     // Silences the kind; its entry stays for later listeners.

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/EventTrigger.h"
+#include "src/ui/framework/TriggerEntries.h"
 
 namespace kindwater {
 
@@ -13,7 +14,7 @@ namespace kindwater {
 // one trigger entry and run in the order they were added.
 class BaseGridHandler : public kw::Component {
 public:
-    std::map<kw::EventTriggerType, std::shared_ptr<kw::EventTrigger::Entry>> Entry;
+    TriggerEntries Entry;
 
     void AddTriggersListener(kw::EventTriggerType kind, std::function<void(kw::PointerEventData&)> action);
     // Silences the kind; its entry stays for later listeners.
