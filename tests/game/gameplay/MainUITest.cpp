@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/i18n/Localization.h"
+#include "src/audio/AudioManager.h"
 #include "src/config/ChestCfg.h"
 #include "src/config/ConfigManager.h"
 #include "src/config/ItemCfg.h"
@@ -174,6 +175,10 @@ TEST_F(MainUITest, FirstStartWithAnEmptyBagOpensOnTheChestsAndStartsTheTutorial)
     EXPECT_EQ(guides, 1);
     EXPECT_EQ(ui->Bag.Count(), 0);
     EXPECT_TRUE(log().Contains(kw::LogLevel::Info, "当前背包道具数量0"));
+    AudioManager* audio = AudioManager::Instance();
+    ASSERT_NE(audio, nullptr);
+    const std::string music = audio->CurrentMusic.empty() ? audio->NextMusic : audio->CurrentMusic;
+    EXPECT_NE(music.find("main"), std::string::npos) << music;
 }
 
 TEST_F(MainUITest, AFilledBagOpensOnARandomMapAndTheChestButtonGivesEachItemACell) {
@@ -185,6 +190,7 @@ TEST_F(MainUITest, AFilledBagOpensOnARandomMapAndTheChestButtonGivesEachItemACel
         a.set_first(false);
         AddItem(a, items[1]->ID, 3);
         AddItem(a, items[0]->ID, 7);
+        (*a.mutable_buffs())["merit_blessing"] = 90;
     });
     ASSERT_NE(ui, nullptr);
     EXPECT_EQ(guides, 0);
@@ -197,6 +203,10 @@ TEST_F(MainUITest, AFilledBagOpensOnARandomMapAndTheChestButtonGivesEachItemACel
     ASSERT_EQ(bag.size(), 2u);
     EXPECT_EQ(bag[0]->Value->text, "3");
     EXPECT_EQ(bag[1]->Value->text, "7");
+    // The saved buff is live again with its saved seconds, and shown.
+    ASSERT_EQ(Battle::Instance()->Buffs.size(), 1u);
+    EXPECT_EQ(Battle::Instance()->Buffs[0]->Time, 90);
+    EXPECT_EQ(ui->Buffs.Count(), 1);
 
     ASSERT_EQ(ui->Indexs.size(), 12u);
     ui->ChestBtn->onClick.Invoke();
