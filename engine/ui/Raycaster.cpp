@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/ScreenGeometry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -84,15 +85,6 @@ struct Walker {
     void Run(Transform* node, const Affine2& m, const GroupState* in, Vec2 size, bool batchRoot, int bi);
 };
 
-Affine2 LocalAffine(Transform* t, Vec2 pos) {
-    const Vec3 s = t->localScale();
-    const Quat q = t->localRotation();
-    if (q == Quat::Identity()) return {s.x, 0, 0, s.y, pos.x, pos.y};
-    const Vec3 ex = q * Vec3{s.x, 0, 0};
-    const Vec3 ey = q * Vec3{0, s.y, 0};
-    return {ex.x, ex.y, ey.x, ey.y, pos.x, pos.y};
-}
-
 // A rect child laid out in a parent of the given size: its size and its local position.
 void Layout(const RectTransform* rt, Vec2 parentSize, bool parentIsRect, Vec2& size, Vec2& pos) {
     const Vec2 amin = rt->anchorMin(), amax = rt->anchorMax(), pivot = rt->pivot(), sd = rt->sizeDelta();
@@ -108,33 +100,6 @@ void Layout(const RectTransform* rt, Vec2 parentSize, bool parentIsRect, Vec2& s
     const Vec2 pp = parent->pivot();
     const Vec2 a{amin.x + (amax.x - amin.x) * pivot.x, amin.y + (amax.y - amin.y) * pivot.y};
     pos = {-pp.x * ps.x + ps.x * a.x + ap.x, -pp.y * ps.y + ps.y * a.y + ap.y};
-}
-
-Rect ScreenBounds(const Affine2& m, const Rect& r) {
-    const Vec2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.height}), m.Apply({r.x + r.width, r.y + r.height}),
-                       m.Apply({r.x + r.width, r.y})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const Vec2& v : p) {
-        x0 = std::min(x0, v.x);
-        x1 = std::max(x1, v.x);
-        y0 = std::min(y0, v.y);
-        y1 = std::max(y1, v.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-Rect Intersect(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
-}
-
-Affine2 ScreenAffine(const Canvas* canvas, const Transform* t) {
-    constexpr float kStep = 1024.f;
-    const Vec2 o = canvas->WorldToScreen(t->TransformPoint({0, 0, 0}));
-    const Vec2 x = canvas->WorldToScreen(t->TransformPoint({kStep, 0, 0}));
-    const Vec2 y = canvas->WorldToScreen(t->TransformPoint({0, kStep, 0}));
-    return {(x.x - o.x) / kStep, (x.y - o.y) / kStep, (y.x - o.x) / kStep, (y.y - o.y) / kStep, o.x, o.y};
 }
 
 // The group state is shared down the tree and copied only where a group or a mask changes it.
