@@ -41,6 +41,12 @@ void SetChildSprite(kw::GameObject* slot, const char* name, const std::string& s
     if (kw::Sprite* s = AtlasManager::GetSprite(sprite)) image->SetSprite(s);
 }
 
+void ShowWhenEmpty(kw::GameObject* hint, const CommonGroup& group) {
+    if (!hint) return;
+    const bool empty = group.Count() == 0;
+    if (hint->activeSelf() != empty) hint->SetActive(empty);
+}
+
 }  // namespace
 
 void MainUI::Awake() {
@@ -73,6 +79,8 @@ void MainUI::Awake() {
     }
 
     if (kw::Transform* hint = Frame() ? Frame()->Find("BuffHint") : nullptr) m_buffHint = hint->gameObject();
+    if (kw::Transform* hint = Frame() ? Frame()->Find("ChestNode/EventLog/EventHint") : nullptr)
+        m_eventHint = hint->gameObject();
 
     if (Battle* battle = Battle::Instance()) BuffSystem::Attach(*battle, this, &Buffs);
     MapSelectUI::ChangeMap = [self](const std::string& id) { if (MainUI* ui = self.Get()) ui->ChangeMap(id); };
@@ -114,10 +122,8 @@ void MainUI::OnClose() {
 }
 
 void MainUI::Update() {
-    if (kw::GameObject* hint = m_buffHint.Get()) {
-        const bool empty = Buffs.Count() == 0;
-        if (hint->activeSelf() != empty) hint->SetActive(empty);
-    }
+    ShowWhenEmpty(m_buffHint.Get(), Buffs);
+    ShowWhenEmpty(m_eventHint.Get(), Events);
     checkAds += kw::Time::deltaTime();
     if (checkAds <= kAdsInterval) return;
     checkAds -= kAdsInterval;

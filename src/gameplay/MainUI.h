@@ -110,8 +110,9 @@ public:
 private:
     // False (after the click sound and a notice) while icons are flying.
     bool Free();
-    // Fills the empty buff row so the header does not float above a blank band.
+    // Fill the empty buff row and event log so neither reads as a blank band.
     kw::Ref<kw::GameObject> m_buffHint;
+    kw::Ref<kw::GameObject> m_eventHint;
     int m_mapListener = 0;
     int m_chestListener = 0;
     int m_adsListener = 0;

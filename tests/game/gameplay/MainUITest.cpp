@@ -259,6 +259,20 @@ TEST_F(MainUITest, ButtonsWaitWhileIconsAreFlyingAndSayWhy) {
     EXPECT_TRUE(g_notices.empty());
 }
 
+TEST_F(MainUITest, TheTopBarMovesUnderTheParentForItsPlatform) {
+    MainUI* ui = Open();  // the shipped scene's platform is PC
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(ui->TopNode->parent(), ui->AndroidTopNode.Get());
+    ui->Close();
+    Frames(1);
+
+    GameBase::Instance()->Platform = Platform::IOS;
+    ui = UIManager::OpenUI<MainUI>();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(ui->TopNode->parent(), ui->IosTopNode.Get());
+    EXPECT_EQ(ui->TopNode->localPosition().y, 0.0f);
+}
+
 TEST_F(MainUITest, AnAdvertIsRequestedEveryThreeSeconds) {
     MainUI* ui = Open();
     ASSERT_NE(ui, nullptr);
