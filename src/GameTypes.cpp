@@ -4,14 +4,13 @@
 #include "src/audio/DelayMute.h"
 #include "src/audio/MuteUI.h"
 #include "src/core/GameBase.h"
-#include "src/gameplay/BagSlot.h"
 #include "src/gameplay/Battle.h"
 #include "src/gameplay/BuffInfoUI.h"
 #include "src/gameplay/BuffSlot.h"
+#include "src/gameplay/FlyItem.h"
 #include "src/gameplay/MainTipUI.h"
 #include "src/gameplay/MainUI.h"
 #include "src/gameplay/MapPosSlot.h"
-#include "src/gameplay/MeritTip.h"
 #include "src/gameplay/MapSelectUI.h"
 #include "src/gameplay/StartUI.h"
 #include "src/res/Atlas.h"
@@ -53,16 +52,6 @@ void RegisterGameTypes(kw::Registry& r) {
         .Field("Name", &BuffSlot::Name)
         .Field("Value", &BuffSlot::Value)
         .Field("Btn", &BuffSlot::Btn);
-    r.Component<BagSlot>("BagSlot")
-        .Field("Icon", &BagSlot::Icon)
-        .Field("Name", &BagSlot::Name)
-        .Field("Num", &BagSlot::Num)
-        .Field("MainNode", &BagSlot::MainNode)
-        .Field("DragNode", &BagSlot::DragNode)
-        .Field("Name2", &BagSlot::Name2)
-        .Field("NumTip", &BagSlot::NumTip)
-        .Field("DropTip", &BagSlot::DropTip);
-    r.Component<MeritTipSlot>("MeritTipSlot").Field("Value", &MeritTipSlot::Value).Field("Delay", &MeritTipSlot::Delay);
     r.Component<PoolData>("PoolData").Field("key", &PoolData::key);
     r.Value<CommonGroup>("CommonGroup")
         .Field("Path", &CommonGroup::Path)
@@ -104,6 +93,7 @@ void RegisterGameTypes(kw::Registry& r) {
         .Field("BgBtn", &BuffInfoUI::BgBtn);
     r.Component<InputManager>("InputManager").Field("Direction", &InputManager::Direction);
     r.Component<StartUI>("StartUI", kw::Base<UIBase>{}).Field("Start", &StartUI::Start);
+    r.Component<FlyItem>("FlyItem");
     r.Component<MainTipUI>("MainTipUI", kw::Base<UIBase>{}).Field("Node", &MainTipUI::Node);
     r.Component<MapPosSlot>("MapPosSlot")
         .Field("Icon", &MapPosSlot::Icon)

@@ -1,0 +1,1 @@
+#include "src/gameplay/FlyItem.h"
