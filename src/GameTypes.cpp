@@ -4,6 +4,7 @@
 #include "src/audio/DelayMute.h"
 #include "src/audio/MuteUI.h"
 #include "src/core/GameBase.h"
+#include "src/gameplay/BagSlot.h"
 #include "src/gameplay/Battle.h"
 #include "src/gameplay/BuffInfoUI.h"
 #include "src/gameplay/BuffSlot.h"
@@ -11,6 +12,7 @@
 #include "src/gameplay/MainTipUI.h"
 #include "src/gameplay/MainUI.h"
 #include "src/gameplay/MapPosSlot.h"
+#include "src/gameplay/MeritTip.h"
 #include "src/gameplay/MapSelectUI.h"
 #include "src/gameplay/StartUI.h"
 #include "src/res/Atlas.h"
@@ -52,6 +54,16 @@ void RegisterGameTypes(kw::Registry& r) {
         .Field("Name", &BuffSlot::Name)
         .Field("Value", &BuffSlot::Value)
         .Field("Btn", &BuffSlot::Btn);
+    r.Component<BagSlot>("BagSlot")
+        .Field("Icon", &BagSlot::Icon)
+        .Field("Name", &BagSlot::Name)
+        .Field("Num", &BagSlot::Num)
+        .Field("MainNode", &BagSlot::MainNode)
+        .Field("DragNode", &BagSlot::DragNode)
+        .Field("Name2", &BagSlot::Name2)
+        .Field("NumTip", &BagSlot::NumTip)
+        .Field("DropTip", &BagSlot::DropTip);
+    r.Component<MeritTipSlot>("MeritTipSlot").Field("Value", &MeritTipSlot::Value).Field("Delay", &MeritTipSlot::Delay);
     r.Component<PoolData>("PoolData").Field("key", &PoolData::key);
     r.Value<CommonGroup>("CommonGroup")
         .Field("Path", &CommonGroup::Path)

@@ -8,6 +8,7 @@
 #include "src/config/ItemCfg.h"
 #include "src/config/LevelCfg.h"
 #include "src/core/GameBase.h"
+#include "src/gameplay/BagSlot.h"
 #include "src/gameplay/Battle.h"
 #include "src/gameplay/BuffSystem.h"
 #include "src/gameplay/ChestOpen.h"
@@ -56,11 +57,15 @@ void MainUI::Awake() {
     if (BaseGridHandler* grid = MapGrid.Get()) {
         grid->AddTriggersListener(kw::EventTriggerType::PointerEnter, [self](kw::PointerEventData& e) {
             MainUI* ui = self.Get();
-            if (ui && Extend.MapGridEnter) Extend.MapGridEnter(*ui, e);
+            if (!ui) return;
+            BagSlot::MapGridEnter(*ui);
+            if (Extend.MapGridEnter) Extend.MapGridEnter(*ui, e);
         });
         grid->AddTriggersListener(kw::EventTriggerType::PointerExit, [self](kw::PointerEventData& e) {
             MainUI* ui = self.Get();
-            if (ui && Extend.MapGridExit) Extend.MapGridExit(*ui, e);
+            if (!ui) return;
+            BagSlot::MapGridExit(*ui);
+            if (Extend.MapGridExit) Extend.MapGridExit(*ui, e);
         });
     }
     if (MapBtn && !m_mapListener)
@@ -201,9 +206,10 @@ void MainUI::FreshBag() {
     Bag.Clear();
     GameBase* root = GameBase::Instance();
     if (!root || !root->Account) return;
-    // A copy: setting a slot up may touch the account's list.
-    const std::vector<RpcData::Item> items(root->Account->items().begin(), root->Account->items().end());
-    for (const RpcData::Item& item : items) {
+    // Bag slots hold the account's own items: holding and releasing change their counts.
+    auto& items = *root->Account->mutable_items();
+    for (int i = 0; i < items.size(); ++i) {
+        RpcData::Item& item = *items.Mutable(i);
         BaseSlot* slot = Bag.AddSlot<BaseSlot>();
         if (!slot) {
             kw::Log::Error("Bag slot could not be made for item ", item.id());
@@ -212,6 +218,7 @@ void MainUI::FreshBag() {
         if (slot->Value) slot->Value->SetText(std::to_string(item.num()));
         if (const ItemCfg* cfg = ConfigManager::GetConfigByID<ItemCfg>(item.id()))
             SetChildSprite(slot->gameObject(), "Icon", cfg->Icon);
+        if (BagSlot* bag = slot->GetComponent<BagSlot>()) bag->SetUp(&item);
         if (Extend.SetUpBagSlot) Extend.SetUpBagSlot(*this, *slot->gameObject(), item);
     }
 }
