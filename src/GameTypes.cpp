@@ -7,6 +7,8 @@
 #include "src/gameplay/BagSlot.h"
 #include "src/gameplay/Battle.h"
 #include "src/gameplay/BuffInfoUI.h"
+#include "src/gameplay/Guide.h"
+#include "src/gameplay/GuideUI.h"
 #include "src/gameplay/BuffSlot.h"
 #include "src/gameplay/FlyItem.h"
 #include "src/gameplay/MainTipUI.h"
@@ -114,6 +116,14 @@ void RegisterGameTypes(kw::Registry& r) {
     r.Component<MapSelectUI>("MapSelectUI", kw::Base<UIBase>{})
         .Field("BgBtn", &MapSelectUI::BgBtn)
         .Field("Slots", &MapSelectUI::Slots);
+    r.Component<Guide>("Guide").Field("start", &Guide::start).Field("Id", &Guide::Id);
+    r.Component<GuideUI>("GuideUI", kw::Base<UIBase>{})
+        .Field("MaskImage", &GuideUI::MaskImage)
+        .Field("Mask", &GuideUI::Mask)
+        .Field("BtnMask", &GuideUI::BtnMask)
+        .Field("TextNode", &GuideUI::TextNode)
+        .Field("Tip", &GuideUI::Tip)
+        .Field("DragTip", &GuideUI::DragTip);
     r.Component<MainUI>("MainUI", kw::Base<UIBase>{})
         .Field("Merit", &MainUI::Merit)
         .Field("Level", &MainUI::Level)

@@ -111,7 +111,10 @@ void MainUI::OnOpen() {
         ChangeMap(MathG::Random(maps)->ID);
     }
 
-    if (root && root->Account && root->Account->first() && Extend.ShowGuide) Extend.ShowGuide(*this);
+    if (root && root->Account && root->Account->first()) {
+        if (Guide) Guide->ShowGuide();
+        if (Extend.ShowGuide) Extend.ShowGuide(*this);
+    }
 
     if (auto* audio = AudioManager::Instance()) audio->SetMusic("main", 0);
 }

@@ -18,6 +18,7 @@
 #include "src/config/ChestCfg.h"
 #include "src/config/MapCfg.h"
 #include "src/gameplay/Buff.h"
+#include "src/gameplay/Guide.h"
 #include "src/ui/framework/BaseGridHandler.h"
 #include "src/ui/framework/CommonGroup.h"
 #include "src/ui/framework/UIBase.h"
@@ -44,8 +45,8 @@ public:
     kw::Ref<kw::Transform> AndroidTopNode;
     // The best unlocked chest seen since the window opened; kept when merits fall again.
     const ChestCfg* CurrentChest = nullptr;
-    // The tutorial controller; the tutorial itself hooks in through StartGuide.
-    kw::Ref<kw::Component> Guide;
+    // The tutorial controller on this window; shown at opening on a first play.
+    kw::Ref<kindwater::Guide> Guide;
     std::vector<std::string> GuideEvents;
     float checkAds = 0;
     CommonGroup Bag;
