@@ -13,6 +13,7 @@
 #include "src/config/ConfigManager.h"
 #include "src/config/ItemCfg.h"
 #include "src/core/GameBase.h"
+#include "src/gameplay/BagSlot.h"
 #include "src/gameplay/Battle.h"
 #include "src/gameplay/MainUI.h"
 #include "src/msg/MsgDefine.h"
@@ -48,7 +49,7 @@ struct Landing {
     kw::Ref<kw::GameObject> slot;
 };
 
-kw::GameObject* NewBagSlot(MainUI& ui, const RpcData::Item& item) {
+kw::GameObject* NewBagSlot(MainUI& ui, RpcData::Item& item) {
     BaseSlot* slot = ui.Bag.AddSlot<BaseSlot>();
     if (!slot) {
         kw::Log::Error("Bag slot could not be made for item ", item.id());
@@ -57,8 +58,15 @@ kw::GameObject* NewBagSlot(MainUI& ui, const RpcData::Item& item) {
     if (const ItemCfg* cfg = ConfigManager::GetConfigByID<ItemCfg>(item.id())) {
         if (kw::Transform* icon = slot->transform()->Find("Icon")) SetIcon(icon->gameObject(), cfg->Icon);
     }
+    if (BagSlot* bag = slot->GetComponent<BagSlot>()) bag->SetUp(&item);
     if (MainUI::Extend.SetUpBagSlot) MainUI::Extend.SetUpBagSlot(ui, *slot->gameObject(), item);
     return slot->gameObject();
+}
+
+void ShowNum(kw::GameObject& slot, int32_t num) {
+    const std::string text = std::to_string(num);
+    if (BagSlot* bag = slot.GetComponent<BagSlot>(); bag && bag->Num) bag->Num->SetText(text);
+    else if (BaseSlot* base = slot.GetComponent<BaseSlot>(); base && base->Value) base->Value->SetText(text);
 }
 
 void Arrive(MainUI& ui, Landing& landing, kw::GameObject* icon) {
@@ -78,8 +86,7 @@ void Arrive(MainUI& ui, Landing& landing, kw::GameObject* icon) {
             landing.slot = found ? found : NewBagSlot(ui, *item);
         }
         if (kw::GameObject* slot = landing.slot.Get()) {
-            if (BaseSlot* base = slot->GetComponent<BaseSlot>(); base && base->Value)
-                base->Value->SetText(std::to_string(item->num()));
+            ShowNum(*slot, item->num());
             if (kw::Animator* anim = slot->GetComponentInChildren<kw::Animator>()) anim->SetTrigger("active");
         }
     }
@@ -196,13 +203,9 @@ RpcData::Item* ChestOpen::FindItemData(const std::string& id) {
 }
 
 kw::GameObject* ChestOpen::FindItem(MainUI& ui, const std::string& id) {
-    GameBase* root = GameBase::Instance();
-    if (!root || !root->Account) return nullptr;
-    const auto slots = ui.Bag.Slots<BaseSlot>();
-    const auto& items = root->Account->items();
-    for (int i = 0; i < items.size() && static_cast<size_t>(i) < slots.size(); ++i) {
-        BaseSlot* slot = slots[static_cast<size_t>(i)];
-        if (items[i].id() == id && slot && slot->gameObject()->activeInHierarchy()) return slot->gameObject();
+    for (BaseSlot* slot : ui.Bag.Slots<BaseSlot>()) {
+        BagSlot* bag = slot ? slot->GetComponent<BagSlot>() : nullptr;
+        if (bag && bag->gameObject()->activeInHierarchy() && bag->Id() == id) return bag->gameObject();
     }
     return nullptr;
 }

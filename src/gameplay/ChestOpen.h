@@ -32,7 +32,7 @@ public:
     static kw::Routine OpenChestCoro(MainUI& ui, std::string id, int32_t cost);
 
     static RpcData::Item* FindItemData(const std::string& id);
-    // The bag cell showing this item; bag slots follow the account's item order.
+    // The active bag slot showing this item.
     static kw::GameObject* FindItem(MainUI& ui, const std::string& id);
 
     // Items in a stack of this budget: rounded half to even, capped by limit, never below 1.

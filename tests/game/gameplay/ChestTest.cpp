@@ -11,6 +11,7 @@
 #include "src/config/ConfigManager.h"
 #include "src/config/EventCfg.h"
 #include "src/config/ItemCfg.h"
+#include "src/gameplay/BagSlot.h"
 #include "src/gameplay/ChestOpen.h"
 #include "src/gameplay/MainUI.h"
 #include "src/msg/MsgData.h"
@@ -188,7 +189,8 @@ TEST_F(ChestTest, AStackFliesIntoTheBagOneItemPerIcon) {
     EXPECT_EQ(seen, (std::vector<int32_t>{9, 11})) << "the first burst lands before the second";
     kw::GameObject* slot = ChestOpen::FindItem(*ui, "tadpole");
     ASSERT_NE(slot, nullptr);
-    EXPECT_EQ(slot->GetComponent<BaseSlot>()->Value->text, "11");
+    ASSERT_NE(slot->GetComponent<BagSlot>(), nullptr);
+    EXPECT_EQ(slot->GetComponent<BagSlot>()->Num->text, "11");
     Frames(10);
     EXPECT_FALSE(ui->Busy()) << "every icon went back to its pool";
 
@@ -198,6 +200,9 @@ TEST_F(ChestTest, AStackFliesIntoTheBagOneItemPerIcon) {
     EXPECT_EQ(Count("sparrow"), 2);
     EXPECT_EQ(ui->Bag.Count(), 2);
     EXPECT_EQ(ui->itemSlots.count("sparrow"), 1u);
+    kw::GameObject* sparrows = ChestOpen::FindItem(*ui, "sparrow");
+    ASSERT_NE(sparrows, nullptr);
+    EXPECT_EQ(sparrows->GetComponent<BagSlot>()->Num->text, "2");
     EXPECT_FALSE(log().Contains(kw::LogLevel::Error, "缺少配置"));
 }
 
