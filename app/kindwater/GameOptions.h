@@ -15,6 +15,8 @@ struct GameOptions {
     std::string logLevel = "info";
     bool bundles = false;
     bool startBattle = false;
+    bool autoplay = false;  // a built-in player presses and drags through the game
+    bool fast = false;      // headless frames follow each other without waiting for real time
     std::string screenshot;              // PNG of one frame, when set
     std::optional<double> screenshotAt;  // game time of that frame; the last frame when unset
 };

@@ -22,6 +22,7 @@
 #include "engine/ui/UIRenderer.h"
 #include "src/GameSetup.h"
 #include "src/core/GameBase.h"
+#include "src/gameplay/Autoplay.h"
 #include "src/gameplay/Battle.h"
 
 namespace kindwater::app {
@@ -89,6 +90,9 @@ int RunGame(const GameOptions& o) {
         kw::Log::Error("Cannot start: the scene '", o.scene, "' did not load");
         return 1;
     }
+
+    if (o.autoplay) Autoplay::Install();
+    if (o.fast && !headless) kw::Log::Warning("--fast only applies to headless runs; the window keeps real time");
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     cli.add_flag("--bundles", opts.bundles, "Load assets from the asset bundles instead of the folder");
     cli.add_flag("--start-battle", opts.startBattle, "Press start as soon as start-up is ready");
+    cli.add_flag("--autoplay", opts.autoplay, "Play by itself through the game's own pointer events");
+    cli.add_flag("--fast", opts.fast, "Headless only: run frames back to back instead of in real time");
     cli.add_option("--screenshot", opts.screenshot, "Save a PNG of one frame (the last, or --screenshot-at)")
         ->type_name("FILE");
     cli.add_option("--screenshot-at", opts.screenshotAt, "Game time in seconds of the --screenshot frame")

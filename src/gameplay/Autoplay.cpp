@@ -1,0 +1,169 @@
+#include "src/gameplay/Autoplay.h"
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIRenderer.h"
+#include "src/config/ChestCfg.h"
+#include "src/config/ConfigManager.h"
+#include "src/core/GameBase.h"
+#include "src/gameplay/BagSlot.h"
+#include "src/gameplay/Battle.h"
+#include "src/gameplay/GuideUI.h"
+#include "src/gameplay/MainUI.h"
+#include "src/gameplay/MapPosSlot.h"
+#include "src/gameplay/MapSelectUI.h"
+#include "src/gameplay/StartUI.h"
+#include "src/ui/framework/BaseSlot.h"
+#include "src/ui/framework/UIManager.h"
+
+namespace kindwater {
+namespace {
+kw::PointerSample Sample(kw::PointerSample::Phase phase, kw::Vec2 at) {
+    kw::PointerSample s;
+    s.phase = phase;
+    s.position = at;
+    return s;
+}
+}  // namespace
+
+int Autoplay::Install() {
+    auto player = std::make_shared<Autoplay>();
+    return kw::Engine::AddHook(kw::Engine::Phase::Input, [player](float dt) { player->Step(dt); });
+}
+
+bool Autoplay::ScreenCentre(const kw::Component& control, kw::Vec2& out) {
+    kw::GameObject* go = control.gameObject();
+    if (!go || !go->activeInHierarchy()) return false;
+    auto* rect = dynamic_cast<kw::RectTransform*>(go->transform());
+    kw::Canvas* canvas = go->GetComponentInParent<kw::Canvas>();
+    if (!rect || !canvas) return false;
+    const auto corners = rect->GetWorldCorners();
+    const kw::Vec2 a = canvas->WorldToScreen(corners[0]);
+    const kw::Vec2 b = canvas->WorldToScreen(corners[2]);
+    out = kw::Vec2{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
+    return true;
+}
+
+void Autoplay::Tap(kw::Vec2 at) {
+    m_gestures.push_back({0.f, Sample(kw::PointerSample::Phase::Move, at)});
+    m_gestures.push_back({0.05f, Sample(kw::PointerSample::Phase::Down, at)});
+    m_gestures.push_back({0.05f, Sample(kw::PointerSample::Phase::Up, at)});
+    m_idle = 0.3f;
+}
+
+void Autoplay::Drag(kw::Vec2 from, kw::Vec2 to, float hold) {
+    m_gestures.push_back({0.f, Sample(kw::PointerSample::Phase::Move, from)});
+    m_gestures.push_back({0.05f, Sample(kw::PointerSample::Phase::Down, from)});
+    constexpr int steps = 8;
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / steps;
+        const kw::Vec2 p{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+        // The first step waits out the hold, so that the slot takes more than one item.
+        m_gestures.push_back({i == 1 ? hold : 0.03f, Sample(kw::PointerSample::Phase::Move, p)});
+    }
+    m_gestures.push_back({0.05f, Sample(kw::PointerSample::Phase::Up, to)});
+    m_idle = 0.3f;
+}
+
+void Autoplay::Step(float dt) {
+    m_clock += dt;
+    while (!m_gestures.empty() && m_clock >= m_gestures.front().wait) {
+        m_clock -= m_gestures.front().wait;
+        kw::PointerInput::Queue(m_gestures.front().sample);
+        m_gestures.pop_front();
+    }
+    if (!m_gestures.empty()) return;
+    m_clock = 0;
+    if (m_idle > 0) {
+        m_idle -= dt;
+        return;
+    }
+    Decide();
+}
+
+void Autoplay::Decide() {
+    GameBase* root = GameBase::Instance();
+    if (!root || !root->IsReady() || !UIManager::Instance()) return;
+    // Places the canvases for the current screen as a drawn frame would, so that the rects read
+    // here are where the pointer lands even when nothing is drawn.
+    kw::UIRenderer::PrepareCanvases();
+    kw::Vec2 at;
+
+    MainUI* main = UIManager::GetUI<MainUI>();
+    if (!main) {
+        if (StartUI* start = UIManager::GetUI<StartUI>(); start && start->Start && ScreenCentre(*start->Start, at))
+            Tap(at);
+        return;
+    }
+    if (main->Busy()) return;
+
+    if (MapSelectUI* select = UIManager::GetUI<MapSelectUI>()) {
+        for (const auto& slot : select->Slots)
+            if (slot && slot->Btn && slot->Btn->interactable && ScreenCentre(*slot->Btn, at)) {
+                Tap(at);
+                return;
+            }
+        return;
+    }
+
+    // The tutorial's highlighted control comes first: its hole in the overlay is the only
+    // place a press gets through.
+    if (GuideUI* guide = UIManager::GetUI<GuideUI>(); guide && guide->rect && guide->gameObject()->activeInHierarchy()) {
+        // Wait while the overlay is being placed or blocks the screen for a pressed step.
+        if (guide->isActive || (guide->Mask && guide->Mask->gameObject()->activeInHierarchy())) return;
+        bool panels = false;
+        for (const auto& panel : guide->MaskImage) panels = panels || (panel && panel->gameObject()->activeInHierarchy());
+        if (panels && ScreenCentre(*guide->rect, at)) {
+            if (guide->rect->gameObject()->GetComponent<BagSlot>() && main->MapGrid) {
+                kw::Vec2 target;
+                if (ScreenCentre(*main->MapGrid, target)) Drag(at, target, 1.0f);
+            } else {
+                Tap(at);
+            }
+            return;
+        }
+    }
+
+    const int64_t power = root->GetRes(Battle::ResType_power);
+    const bool bagFull = root->Account && root->Account->items_size() > 0;
+
+    if (main->ChestView()) {
+        const auto& rows = ConfigManager::GetConfigList<ChestCfg>();
+        const auto slots = main->Chests.Slots<BaseSlot>();
+        BaseSlot* best = nullptr;
+        int64_t bestPower = -1;
+        for (size_t i = 0; i < slots.size() && i < rows.size(); ++i) {
+            kw::Button* b = slots[i] ? slots[i]->Btn.Get() : nullptr;
+            if (b && b->interactable && rows[i]->Power <= power && rows[i]->Power > bestPower) {
+                best = slots[i];
+                bestPower = rows[i]->Power;
+            }
+        }
+        if (best && ScreenCentre(*best->Btn, at)) {
+            Tap(at);
+            return;
+        }
+        if (bagFull && main->MapBtn && ScreenCentre(*main->MapBtn, at)) Tap(at);
+        return;
+    }
+
+    if (main->MapView()) {
+        kw::Vec2 target;
+        if (bagFull && main->MapGrid && ScreenCentre(*main->MapGrid, target)) {
+            for (BagSlot* slot : main->Bag.Slots<BagSlot>()) {
+                if (slot && slot->item && slot->item->num() > 0 && ScreenCentre(*slot, at)) {
+                    Drag(at, target, 1.0f);
+                    return;
+                }
+            }
+        }
+        if (main->ChestBtn && ScreenCentre(*main->ChestBtn, at)) Tap(at);
+    }
+}
+
+}  // namespace kindwater
