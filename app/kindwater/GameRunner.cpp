@@ -93,6 +93,9 @@ int RunGame(const GameOptions& o) {
 
     if (o.autoplay) Autoplay::Install();
     if (o.fast && !headless) kw::Log::Warning("--fast only applies to headless runs; the window keeps real time");
+    // Fast headless runs draw only the frames a screenshot needs; the rest is pure game time.
+    const bool fast = headless && o.fast;
+    backend->SetDrawOnlyForScreenshots(fast);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -101,6 +104,7 @@ int RunGame(const GameOptions& o) {
     uint64_t frames = 0;
     bool startPending = o.startBattle;
     auto last = std::chrono::steady_clock::now();
+    const auto headlessStart = last;
     while (!kw::Application::isQuitRequested() && !g_signalled) {
         if (frameLimit && frames >= *frameLimit) break;
         if (secondsLimit && kw::Time::time() + 1e-9 >= *secondsLimit) break;
@@ -119,6 +123,12 @@ int RunGame(const GameOptions& o) {
                 last = after;
             }
             if (dt > 0.1f) dt = 0.1f;
+        } else if (!fast) {
+            // Fixed frames, each shown at its own moment of real time: the idle economy runs
+            // at the clock's pace, as it does in a window.
+            const auto due = headlessStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                 std::chrono::duration<double>(static_cast<double>(frames) * fixedDt));
+            std::this_thread::sleep_until(due);
         }
         backend->PumpEvents();
         bool shootNow = false;

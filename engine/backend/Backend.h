@@ -28,6 +28,10 @@ public:
     // Builds and draws the current state once more outside a frame (the last frame's picture).
     void DrawNow();
 
+    // When set, the draw phase builds and draws nothing unless a screenshot is pending: runs
+    // that nobody watches (fast headless play) spend their time on the game alone.
+    void SetDrawOnlyForScreenshots(bool on) { m_drawOnlyForShots = on; }
+
     // Registers the draw hook with the engine (again, after Engine::Reset cleared it).
     void AttachToEngine();
     // How many frames this backend has drawn.
@@ -48,6 +52,7 @@ private:
     uint64_t m_lastFrameSeen = 0;
     uint64_t m_framesDrawn = 0;
     bool m_lastShotOk = false;
+    bool m_drawOnlyForShots = false;
 };
 
 }  // namespace kw

@@ -19,7 +19,7 @@ protected:
     static void SetUpTestSuite() {
         const std::string dir = kwtest::MakeTempDir("gallery");
         const std::string out = dir + "/gallery.png";
-        const std::string cmd = std::string(KINDWATER_BINARY_DIR) + "/app/kindwater --headless --scene Gallery" +
+        const std::string cmd = std::string(KINDWATER_BINARY_DIR) + "/app/kindwater --headless --fast --scene Gallery" +
                                 " --log-level warning --screenshot " + out + " --data-dir " + dir + "/data";
         exitCode = std::system(cmd.c_str());
         if (SDL_Surface* raw = IMG_Load(out.c_str())) {

@@ -69,6 +69,33 @@ TEST_F(SdlBackendTest, DrawsEachFrameAndSavesTheRequestedOne) {
     SDL_FreeSurface(png);
 }
 
+TEST_F(SdlBackendTest, DrawingOnlyForScreenshotsStillTakesTheRequestedShot) {
+    int built = 0;
+    backend->SetDrawListSource([&built](kw::DrawList& list) {
+        ++built;
+        list.clearColor = kw::Color::FromRgba8(0xF5, 0xEC, 0xDB);
+    });
+    backend->SetDrawOnlyForScreenshots(true);
+    backend->PumpEvents();
+    Frames(3);
+    EXPECT_EQ(built, 0);
+    EXPECT_EQ(backend->framesDrawn(), 0u);
+
+    const std::string path = dataDir() + "/shots/only.png";
+    backend->RequestScreenshot(path);
+    backend->PumpEvents();
+    Frames(1);
+    EXPECT_EQ(built, 1);
+    EXPECT_TRUE(backend->lastScreenshotOk());
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    EXPECT_NE(shot, nullptr) << IMG_GetError();
+    SDL_FreeSurface(shot);
+    // Skipped frames are not lost draws: the hook stays in place and nothing re-attaches.
+    backend->PumpEvents();
+    Frames(2);
+    EXPECT_EQ(built, 1);
+}
+
 TEST_F(SdlBackendTest, DrawingComesBackAfterAnEngineReset) {
     Frames(1);
     EXPECT_EQ(backend->framesDrawn(), 1u);
