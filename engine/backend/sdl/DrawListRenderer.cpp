@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kw {
@@ -16,8 +17,10 @@ bool IsSoftware(SDL_Renderer* r) {
 }
 }  // namespace
 
-DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, TextEngine& text)
-    : m_renderer(renderer), m_software(IsSoftware(renderer)), m_textures(renderer, m_software), m_texts(renderer, text) {}
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, TextEngine& text, SDL_Surface* target)
+    : m_renderer(renderer), m_target(target), m_software(IsSoftware(renderer)), m_textures(renderer, m_software), m_texts(renderer, text) {
+    m_texts.SetBakeColours(m_software);
+}
 
 // Two triangles in the UI's quad order (0 1 2, 0 2 3) that span an upright rectangle with
 // texture coordinates running the same way and one colour.
@@ -47,12 +50,42 @@ bool DrawListRenderer::AsRectQuad(const DrawVertex* v, RectQuad& q) {
     return true;
 }
 
+size_t DrawListRenderer::FirstVisibleCmd(const DrawList& list, float viewWidth, float viewHeight, bool* covered) {
+    if (covered) *covered = false;
+    // The last plain opaque rectangle over the whole view hides everything drawn before it (a
+    // window's backdrop over the windows it covers): drawing starts there.
+    for (size_t k = list.cmds.size(); k-- > 0;) {
+        const DrawCmd& c = list.cmds[k];
+        if (c.kind != DrawCmd::Kind::Triangles || c.texture || c.clipped) continue;
+        const uint32_t end = c.firstVertex + c.vertexCount;
+        if (end > list.vertices.size()) continue;
+        for (uint32_t i = c.firstVertex; i + 6 <= end; i += 6) {
+            RectQuad q;
+            if (AsRectQuad(&list.vertices[i], q) && q.color.a >= 1.f && q.x0 <= 0 && q.y0 <= 0 && q.x1 >= viewWidth &&
+                q.y1 >= viewHeight) {
+                if (covered) *covered = true;
+                return k;
+            }
+        }
+    }
+    return 0;
+}
+
 void DrawListRenderer::DrawRectQuad(const DrawCmd& cmd, SDL_Texture* tex, const RectQuad& q) {
     const SDL_Color col = ToSdl(q.color);
     const SDL_FRect dst{q.x0, m_viewHeight - q.y1, q.x1 - q.x0, q.y1 - q.y0};
     if (!tex) {
+        if (col.a == 255 && m_software) {
+            const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
+            const SDL_Rect r{x, y, static_cast<int>(std::lround(dst.x + dst.w)) - x,
+                             static_cast<int>(std::lround(dst.y + dst.h)) - y};
+            if (FillOpaque(r, col)) return;
+        }
         SDL_SetRenderDrawColor(m_renderer, col.r, col.g, col.b, col.a);
+        // An opaque fill replaces what lies below: a plain store, not a blend per pixel.
+        if (col.a == 255) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
         SDL_RenderFillRectF(m_renderer, &dst);
+        if (col.a == 255) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
         return;
     }
     int tw = 0, th = 0;
@@ -74,14 +107,43 @@ void DrawListRenderer::DrawRectQuad(const DrawCmd& cmd, SDL_Texture* tex, const 
                 useSrc = nullptr;
             }
         }
+        // A fully opaque part at full alpha is a plain copy, not a blend per pixel.
+        const bool opaque = col.a == 255 && m_textures.Opaque(cmd.texture, cmd.tint, src.x, src.y, src.w, src.h);
         SDL_SetTextureColorMod(use, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(use, col.a);
+        if (opaque) SDL_SetTextureBlendMode(use, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(m_renderer, use, useSrc, &idst);
+        if (opaque) SDL_SetTextureBlendMode(use, SDL_BLENDMODE_BLEND);
         return;
     }
     SDL_SetTextureColorMod(use, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(use, col.a);
     SDL_RenderCopyF(m_renderer, use, useSrc, &dst);
+}
+
+bool DrawListRenderer::FillOpaque(SDL_Rect r, SDL_Color col) {
+    // SDL fills with non-temporal stores, which push the frame out of the cache just before
+    // the blends that read it back: a software frame writes its opaque fills itself.
+    SDL_Window* window = m_target ? nullptr : SDL_RenderGetWindow(m_renderer);
+    SDL_Surface* target = m_target ? m_target : window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!target || target->format->BytesPerPixel != 4 || SDL_MUSTLOCK(target)) return false;
+    SDL_Rect area{m_viewportPx.x + r.x, m_viewportPx.y + r.y, r.w, r.h};
+    SDL_Rect bound = m_viewportPx;
+    if (m_clipOn) {
+        const SDL_Rect clip{m_viewportPx.x + m_clipPx.x, m_viewportPx.y + m_clipPx.y, m_clipPx.w, m_clipPx.h};
+        if (!SDL_IntersectRect(&bound, &clip, &bound)) return true;
+    }
+    const SDL_Rect surface{0, 0, target->w, target->h};
+    if (!SDL_IntersectRect(&bound, &surface, &bound) || !SDL_IntersectRect(&area, &bound, &area)) return true;
+    // What is queued so far lies below the fill.
+    SDL_RenderFlush(m_renderer);
+    const Uint32 value = SDL_MapRGBA(target->format, col.r, col.g, col.b, 255);
+    auto* rows = static_cast<uint8_t*>(target->pixels);
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(rows + static_cast<ptrdiff_t>(y) * target->pitch) + area.x;
+        std::fill_n(row, area.w, value);
+    }
+    return true;
 }
 
 DrawListRenderer::~DrawListRenderer() = default;
@@ -101,13 +163,22 @@ void DrawListRenderer::Draw(const DrawList& list, const Rect& viewport, Color ba
     const SDL_Rect vp{static_cast<int>(viewport.x), static_cast<int>(viewport.y), static_cast<int>(viewport.width),
                       static_cast<int>(viewport.height)};
     const SDL_Color bg = ToSdl(list.clearColor);
+    bool covered = false;
+    const size_t firstCmd = FirstVisibleCmd(list, viewport.width, viewport.height, &covered);
     // Bars only when the canvas leaves room for them: one fill of the whole picture is enough.
     const bool bars = vp.x > 0 || vp.y > 0 || vp.w < outW || vp.h < outH;
     const SDL_Color first = bars ? ToSdl(barColor) : bg;
-    SDL_SetRenderDrawColor(m_renderer, first.r, first.g, first.b, 255);
-    SDL_RenderClear(m_renderer);
+    m_clipOn = false;
+    m_viewportPx = {0, 0, outW, outH};
+    // A view that its first visible command covers needs no clearing of its own.
+    const bool cleared = m_software && (!bars && covered ? true : FillOpaque({0, 0, outW, outH}, first));
+    if (!cleared) {
+        SDL_SetRenderDrawColor(m_renderer, first.r, first.g, first.b, 255);
+        SDL_RenderClear(m_renderer);
+    }
     SDL_RenderSetViewport(m_renderer, &vp);
-    if (bars) {
+    m_viewportPx = vp;
+    if (bars && !covered && !(m_software && FillOpaque({0, 0, vp.w, vp.h}, bg))) {
         SDL_SetRenderDrawColor(m_renderer, bg.r, bg.g, bg.b, 255);
         SDL_RenderFillRect(m_renderer, nullptr);
     }
@@ -125,6 +196,7 @@ void DrawListRenderer::Draw(const DrawList& list, const Rect& viewport, Color ba
         if (c.clipped == batchClipped && (!c.clipped || c.clip == batchClip)) return;
         batchClipped = c.clipped;
         batchClip = c.clip;
+        m_clipOn = c.clipped;
         if (!c.clipped) {
             SDL_RenderSetClipRect(m_renderer, nullptr);
             return;
@@ -135,10 +207,12 @@ void DrawListRenderer::Draw(const DrawList& list, const Rect& viewport, Color ba
         const int y0 = static_cast<int>(std::floor(m_viewHeight - (c.clip.y + c.clip.height)));
         const int y1 = static_cast<int>(std::ceil(m_viewHeight - c.clip.y));
         const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        m_clipPx = r;
         SDL_RenderSetClipRect(m_renderer, &r);
     };
 
-    for (const DrawCmd& c : list.cmds) {
+    for (size_t k = firstCmd; k < list.cmds.size(); ++k) {
+        const DrawCmd& c = list.cmds[k];
         const bool clipChanges = c.clipped != batchClipped || (c.clipped && !(c.clip == batchClip));
         // SDL reads an empty clip rect as no clipping at all: a command clipped to nothing is skipped.
         if (c.clipped && (c.clip.width <= 0 || c.clip.height <= 0)) continue;
@@ -200,6 +274,24 @@ void DrawListRenderer::DrawTextCmd(const DrawText& t) {
     const float x0 = e->offset.x, y0 = e->offset.y;
     const float x1 = x0 + static_cast<float>(e->width), y1 = y0 + static_cast<float>(e->height);
     const SDL_Color c = e->tinted ? ToSdl(t.color) : SDL_Color{255, 255, 255, Byte(t.color.a)};
+    const bool upright = std::fabs(ex.y) < 1e-3f && std::fabs(ey.x) < 1e-3f && ex.x > 0 && ey.y < 0;
+    if (upright && m_software) {
+        // An upright label is a rectangle copy: the software renderer blits it, where two
+        // triangles would be filled and sampled pixel by pixel.
+        const SDL_FPoint tl0 = at(x0, y0), br = at(x1, y1);
+        SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(e->texture, c.a);
+        const bool snapped = snap.x != 0 || snap.y != 0 || (std::fabs(ex.x - 1) < 1e-3f && std::fabs(ey.y + 1) < 1e-3f);
+        if (snapped) {
+            const SDL_Rect dst{static_cast<int>(std::lround(tl0.x)), static_cast<int>(std::lround(tl0.y)), e->width,
+                               e->height};
+            SDL_RenderCopy(m_renderer, e->texture, nullptr, &dst);
+        } else {
+            const SDL_FRect dst{tl0.x, tl0.y, br.x - tl0.x, br.y - tl0.y};
+            SDL_RenderCopyF(m_renderer, e->texture, nullptr, &dst);
+        }
+        return;
+    }
     const SDL_Vertex q[6] = {
         {at(x0, y0), c, {0, 0}}, {at(x1, y0), c, {1, 0}}, {at(x1, y1), c, {1, 1}},
         {at(x0, y0), c, {0, 0}}, {at(x1, y1), c, {1, 1}}, {at(x0, y1), c, {0, 1}},

@@ -8,7 +8,11 @@
 #include "engine/core/Math.h"
 #include "engine/ui/DrawList.h"
 
+#include <SDL2/SDL_pixels.h>
+#include <SDL2/SDL_rect.h>
+
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Vertex;
 
 namespace kw {
@@ -18,7 +22,9 @@ namespace kw {
 // one geometry call.
 class DrawListRenderer {
 public:
-    DrawListRenderer(SDL_Renderer* renderer, TextEngine& text);
+    // target: the surface a software renderer made by SDL_CreateSoftwareRenderer draws into;
+    // a window's renderer finds its window's surface itself.
+    DrawListRenderer(SDL_Renderer* renderer, TextEngine& text, SDL_Surface* target = nullptr);
     ~DrawListRenderer();
 
     // Clears the whole output to barColor, the viewport to the list's clear colour, and draws.
@@ -34,16 +40,26 @@ private:
         Color color;
     };
     static bool AsRectQuad(const DrawVertex* v, RectQuad& q);
+    // The index of the first command that can show in a view of this size.
+    // covered: set when that command paints the whole view opaque.
+    static size_t FirstVisibleCmd(const DrawList& list, float viewWidth, float viewHeight, bool* covered = nullptr);
+    // An opaque rectangle (viewport pixels, top-left origin) written straight into a software
+    // renderer's target, inside the viewport and clip. False when there is no such target.
+    bool FillOpaque(SDL_Rect r, SDL_Color col);
     void DrawRectQuad(const DrawCmd& cmd, SDL_Texture* tex, const RectQuad& q);
     void Flush(SDL_Texture* texture);
     void DrawTextCmd(const DrawText& t);
 
     SDL_Renderer* m_renderer;
+    SDL_Surface* m_target;
     bool m_software;
     TextureCache m_textures;
     TextCache m_texts;
     std::vector<SDL_Vertex> m_batch;
     float m_viewHeight = 0;
+    SDL_Rect m_viewportPx{};  // output pixels
+    SDL_Rect m_clipPx{};      // viewport pixels, while m_clipOn
+    bool m_clipOn = false;
     uint64_t m_frames = 0;
 };
 

@@ -40,7 +40,7 @@ const TextCache::Entry* TextCache::Get(const DrawText& t) {
     // One colour and no colour glyphs: drawn in white and tinted when drawn, so a colour tween
     // reuses the picture. Colour tags and emoji need their colours in the picture itself.
     const bool tags = t.style.richText && t.text.find("<color=") != std::string::npos;
-    if (!tags) {
+    if (!tags && !m_bakeColours) {
         const Entry* white = Lookup(t, Color::White());
         if (white && !white->colourGlyphs) return white;
     }

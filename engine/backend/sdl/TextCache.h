@@ -31,6 +31,10 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
+    // Software renderers blend a colour-modulated picture pixel by pixel in slow generic code:
+    // with this set every text is drawn in its own colour, and a colour change draws anew.
+    void SetBakeColours(bool on) { m_bakeColours = on; }
+
     // Null when nothing could be drawn (an empty text, no fonts).
     const Entry* Get(const DrawText& text);
     void Clear();
@@ -58,6 +62,7 @@ private:
     Lru m_lru;  // most recent first
     std::unordered_map<Key, Lru::iterator, KeyHash> m_map;
     size_t m_rasterisations = 0;
+    bool m_bakeColours = false;
 };
 
 }  // namespace kw

@@ -58,6 +58,7 @@ void TextureCache::Free(Entry& e) {
             SDL_FreeSurface(s);
             s = nullptr;
         }
+    std::erase_if(m_opaque, [&e](const auto& kv) { return kv.first.id == e.id; });
     for (auto it = m_scaledLru.begin(); it != m_scaledLru.end();) {
         if (it->first.id == e.id) {
             SDL_DestroyTexture(it->second);
@@ -69,7 +70,27 @@ void TextureCache::Free(Entry& e) {
     }
 }
 
+bool TextureCache::Opaque(const Texture* texture, Tint tint, int sx, int sy, int sw, int sh) {
+    if (!m_keepPixels || !Get(texture, tint)) return false;
+    Entry& e = m_entries[texture];
+    const ScaledKey key{e.id, static_cast<int>(tint), sx, sy, sw, sh, 0, 0};
+    if (auto it = m_opaque.find(key); it != m_opaque.end()) return it->second;
+    SDL_Surface* src = e.pixels[static_cast<size_t>(tint)];
+    bool opaque = src && sx >= 0 && sy >= 0 && sw > 0 && sh > 0 && sx + sw <= src->w && sy + sh <= src->h;
+    for (int y = sy; opaque && y < sy + sh; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + y * src->pitch);
+        for (int x = sx; x < sx + sw; ++x)
+            if ((row[x] >> 24) != 0xFF) {
+                opaque = false;
+                break;
+            }
+    }
+    m_opaque.emplace(key, opaque);
+    return opaque;
+}
+
 void TextureCache::Clear() {
+    m_opaque.clear();
     for (auto& [key, e] : m_entries) Free(e);
     m_entries.clear();
     for (auto& [key, t] : m_scaledLru) SDL_DestroyTexture(t);

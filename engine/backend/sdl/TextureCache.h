@@ -31,6 +31,9 @@ public:
     // The part src (texture pixels, origin top-left) of the image, scaled to w × h. Null when
     // there is no such copy and none is made now (too big, or too many made this frame).
     SDL_Texture* Scaled(const Texture* texture, Tint tint, int sx, int sy, int sw, int sh, int w, int h);
+    // Whether every pixel of the part src is fully opaque, so that it may be copied without
+    // blending. False when the pixels are not kept or the part is out of the image.
+    bool Opaque(const Texture* texture, Tint tint, int sx, int sy, int sw, int sh);
     // Starts a frame: the budget for new scaled copies is renewed.
     void BeginFrame() { m_scaledThisFrame = 0; }
     // Frees the entries whose asset is gone.
@@ -64,6 +67,7 @@ private:
     std::unordered_map<const Texture*, Entry> m_entries;
     ScaledLru m_scaledLru;
     std::unordered_map<ScaledKey, ScaledLru::iterator, ScaledHash> m_scaled;
+    std::unordered_map<ScaledKey, bool, ScaledHash> m_opaque;  // by part, with w = h = 0
     size_t m_decodes = 0;
     uint64_t m_nextId = 1;
     int m_scaledThisFrame = 0;

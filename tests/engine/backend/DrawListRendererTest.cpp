@@ -27,7 +27,7 @@ protected:
     SurfaceTarget target{64, 64};
     kw::FontLibrary fonts;
     kw::TextEngine text{fonts};
-    kw::DrawListRenderer drawer{target.renderer, text};
+    kw::DrawListRenderer drawer{target.renderer, text, target.surface};
     const kw::Rect viewport{0, 0, 64, 64};
     const kw::Color bars{0, 0, 0, 1};
 };
@@ -115,6 +115,92 @@ TEST_F(DrawListRendererTest, TrianglesThatAreNoRectangleAreFilledAsTriangles) {
     EXPECT_EQ(target.At(60, 63 - 10), 0xFF000000u);   // outside the triangle
 }
 
+// What lies under an opaque rectangle over the whole view is never drawn, text included;
+// anything less than that (see-through, clipped, short of an edge) keeps what is below.
+TEST_F(DrawListRendererTest, AnOpaqueCoverHidesOnlyWhatItReallyCovers) {
+    const uint32_t red = 0xFFFF0000u, paper = 0xFFF5ECDBu;
+    struct Case {
+        const char* name;
+        kw::Color cover;
+        bool clipped;
+        float right;             // the cover's right edge
+        uint32_t underLeft;      // at (4, 32): under the cover or its clip
+        uint32_t underRight;     // at (60, 32)
+        bool textRasterised;     // the label drawn before the cover
+    };
+    const kw::Color opaque = kw::Color::FromRgba8(0xF5, 0xEC, 0xDB);
+    const Case cases[] = {
+        {"opaque over the whole view", opaque, false, 64, paper, paper, false},
+        {"see-through", kw::Color::FromRgba8(0xF5, 0xEC, 0xDB, 128), false, 64, 0xFFFA766Eu, 0xFFFA766Eu, true},
+        {"clipped to the left half", opaque, true, 64, paper, red, true},
+        {"short of the right edge", opaque, false, 56, paper, red, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SurfaceTarget t{64, 64};
+        kw::FontLibrary f;
+        kw::TextEngine e{f};
+        kw::DrawListRenderer d{t.renderer, e, t.surface};
+        kw::DrawList list;
+        list.clearColor = kw::Color::Black();
+        AddQuad(list, 0, 0, 64, 64, kw::Color::FromRgba8(255, 0, 0));
+        kw::DrawText label;
+        label.text = "HH";
+        label.color = kw::Color::White();
+        label.boxSize = {60, 20};
+        label.corners[0] = {2, 2};
+        label.corners[1] = {2, 22};
+        label.corners[2] = {62, 22};
+        label.corners[3] = {62, 2};
+        list.texts.push_back(label);
+        kw::DrawCmd text;
+        text.kind = kw::DrawCmd::Kind::Text;
+        list.cmds.push_back(text);
+        AddQuad(list, 0, 0, c.right, 64, c.cover);
+        list.cmds.back().clipped = c.clipped;
+        list.cmds.back().clip = {0, 0, 32, 64};
+        AddQuad(list, 40, 40, 48, 48, kw::Color::FromRgba8(0x3F, 0x8F, 0x7A));  // drawn after the cover
+        d.Draw(list, {0, 0, 64, 64}, bars);
+        EXPECT_TRUE(Near(t.At(4, 32), c.underLeft));
+        EXPECT_TRUE(Near(t.At(60, 32), c.underRight));
+        EXPECT_EQ(t.At(44, 63 - 44), 0xFF3F8F7Au);
+        EXPECT_EQ(d.texts().rasterisations() > 0, c.textRasterised);
+    }
+}
+
+// Opaque fills and opaque image parts are copied, not blended: the picture is the same, and
+// they stay inside the letterbox and the clip.
+TEST_F(DrawListRendererTest, OpaqueFillsAndImagePartsStayInsideTheViewAndClip) {
+    // Top row opaque jade, bottom row half-transparent blue, 2 × 2 pixels.
+    kw::Texture tex("half", kwtest::MakePng(2, 2, [](int, int y) { return y == 0 ? 0xFF3F8F7Au : 0x800000FFu; }));
+    kw::DrawList list;
+    list.clearColor = kw::Color::White();
+    AddQuad(list, 0, 0, 16, 64, kw::Color::FromRgba8(255, 0, 0));  // a red column at the view's left
+    list.cmds.back().clipped = true;
+    list.cmds.back().clip = {0, 0, 16, 32};  // view pixels: only its lower half shows
+    // The image in the next column: its opaque row above its see-through one.
+    kw::DrawCmd img;
+    img.texture = &tex;
+    img.firstVertex = static_cast<uint32_t>(list.vertices.size());
+    img.vertexCount = 12;
+    const auto quad = [&](float y0, float y1, float v0, float v1) {
+        const kw::DrawVertex bl{{16, y0}, {0, v1}, kw::Color::White()}, tl{{16, y1}, {0, v0}, kw::Color::White()},
+            tr{{32, y1}, {1, v0}, kw::Color::White()}, br{{32, y0}, {1, v1}, kw::Color::White()};
+        for (const auto& v : {bl, tl, tr, bl, tr, br}) list.vertices.push_back(v);
+    };
+    quad(48, 64, 0, 0.5f);    // the jade row, stretched
+    quad(32, 48, 0.5f, 1.f);  // the see-through row, over white
+    list.cmds.push_back(img);
+    drawer.Draw(list, {16, 0, 32, 64}, kw::Color::FromRgba8(40, 30, 20));
+    // Surface pixels: the canvas starts 16 to the right, rows count from the top.
+    EXPECT_EQ(target.At(2, 40), 0xFF281E14u);    // the left bar stays a bar
+    EXPECT_EQ(target.At(60, 40), 0xFF281E14u);   // and the right one
+    EXPECT_EQ(target.At(24, 50), 0xFFFF0000u);   // red inside its clip
+    EXPECT_EQ(target.At(24, 13), 0xFFFFFFFFu);   // red's clipped half: the clear colour
+    EXPECT_EQ(target.At(40, 7), 0xFF3F8F7Au);    // the opaque row, exactly
+    EXPECT_TRUE(Near(target.At(40, 23), 0xFF7F7FFFu));  // the see-through row, blended over white
+}
+
 // The left and right columns with ink (anything not black) in the target, or -1s.
 std::pair<int, int> InkColumns(const SurfaceTarget& t) {
     int lo = -1, hi = -1;
@@ -132,7 +218,7 @@ TEST(DrawListRendererText, LabelsFollowTheirCornersWhenScaled) {
     SurfaceTarget big(256, 128);
     kw::FontLibrary fonts;
     kw::TextEngine text{fonts};
-    kw::DrawListRenderer drawer{big.renderer, text};
+    kw::DrawListRenderer drawer{big.renderer, text, big.surface};
     auto draw = [&](float scale) {
         kw::DrawList list;
         list.clearColor = kw::Color::Black();
