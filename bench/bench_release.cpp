@@ -151,7 +151,7 @@ BENCHMARK(BM_Frame_Roll399AndRelease399)->Unit(benchmark::kMillisecond)->Iterati
 void BM_Frame_Roll399AndRelease399_UpdateOnly(benchmark::State& state) {
     Game* g = Boot();
     if (!g) return state.SkipWithError("the game did not reach its main window");
-    g->backend->SetDrawOnlyForScreenshots(true);
+    g->backend->SetDrawOnlyForScreenshots(true, &kw::UIRenderer::PrepareCanvases);
     constexpr int kFramesPerRun = 600;
     int frame = kFramesPerRun;
     for (auto _ : state) {

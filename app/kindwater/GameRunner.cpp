@@ -95,7 +95,7 @@ int RunGame(const GameOptions& o) {
     if (o.fast && !headless) kw::Log::Warning("--fast only applies to headless runs; the window keeps real time");
     // Fast headless runs draw only the frames a screenshot needs; the rest is pure game time.
     const bool fast = headless && o.fast;
-    backend->SetDrawOnlyForScreenshots(fast);
+    if (fast) backend->SetDrawOnlyForScreenshots(true, &kw::UIRenderer::PrepareCanvases);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

@@ -30,7 +30,10 @@ void Backend::PumpEvents() {
 void Backend::DrawFrame() {
     m_drewSinceLastPump = true;
     m_lastFrameSeen = Time::frameCount();
-    if (m_drawOnlyForShots && m_screenshotPath.empty()) return;
+    if (m_drawOnlyForShots && m_screenshotPath.empty()) {
+        if (m_prepare) m_prepare();
+        return;
+    }
     if (m_source) m_source(m_drawList);
     else m_drawList.Clear();
     std::string path;

@@ -30,7 +30,12 @@ public:
 
     // When set, the draw phase builds and draws nothing unless a screenshot is pending: runs
     // that nobody watches (fast headless play) spend their time on the game alone.
-    void SetDrawOnlyForScreenshots(bool on) { m_drawOnlyForShots = on; }
+    // prepare: what every frame needs even when nothing is drawn (the UI's layout, which
+    // pointers and the game read back).
+    void SetDrawOnlyForScreenshots(bool on, std::function<void()> prepare = {}) {
+        m_drawOnlyForShots = on;
+        m_prepare = std::move(prepare);
+    }
 
     // Registers the draw hook with the engine (again, after Engine::Reset cleared it).
     void AttachToEngine();
@@ -53,6 +58,7 @@ private:
     uint64_t m_framesDrawn = 0;
     bool m_lastShotOk = false;
     bool m_drawOnlyForShots = false;
+    std::function<void()> m_prepare;
 };
 
 }  // namespace kw

@@ -75,10 +75,12 @@ TEST_F(SdlBackendTest, DrawingOnlyForScreenshotsStillTakesTheRequestedShot) {
         ++built;
         list.clearColor = kw::Color::FromRgba8(0xF5, 0xEC, 0xDB);
     });
-    backend->SetDrawOnlyForScreenshots(true);
+    int prepared = 0;
+    backend->SetDrawOnlyForScreenshots(true, [&prepared] { ++prepared; });
     backend->PumpEvents();
     Frames(3);
     EXPECT_EQ(built, 0);
+    EXPECT_EQ(prepared, 3);  // the layout still runs on every skipped frame
     EXPECT_EQ(backend->framesDrawn(), 0u);
 
     const std::string path = dataDir() + "/shots/only.png";
