@@ -5,7 +5,6 @@
 #include "engine/core/Math.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/i18n/Localization.h"
 #include "engine/ui/Slider.h"
 
 namespace kindwater {
@@ -13,9 +12,8 @@ namespace kindwater {
 void LoadingUI::OnOpen() {
     realp = 0;
     SetBar(0);
-    // The template's texts are terms, shown in the player's language.
-    for (kw::Text* text : gameObject()->GetComponentsInChildren<kw::Text>(true))
-        if (kw::Localization::HasTerm(text->text)) text->SetText(kw::Localization::Translate(text->text));
+    // The template's texts are terms, shown in the player's language (once it is known).
+    m_terms.Apply(gameObject());
 }
 
 float LoadingUI::Value() const {
@@ -28,6 +26,7 @@ void LoadingUI::SetBar(float value) {
 }
 
 void LoadingUI::LateUpdate() {
+    m_terms.Refresh();
     const float t = speed * kw::Time::deltaTime();
     const float value = Value();
     if (realp < 1) {

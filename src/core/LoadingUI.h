@@ -2,6 +2,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Slider.h"
+#include "src/ui/framework/TermTexts.h"
 #include "src/ui/framework/UIBase.h"
 
 namespace kindwater {
@@ -25,6 +26,7 @@ public:
 
 private:
     void SetBar(float value);
+    TermTexts m_terms;
 };
 
 }  // namespace kindwater

@@ -7,7 +7,10 @@
 
 namespace kindwater {
 
-void MainTipUI::OnOpen() { TranslateTerms(gameObject()); }
+void MainTipUI::OnOpen() { m_terms.Apply(gameObject()); }
+
+// Opened before the saved language is read, like the start screen.
+void MainTipUI::LateUpdate() { m_terms.Refresh(); }
 
 kw::GameObject* MainTipUI::SetTip(const std::string& name) {
     kw::GameObject* tip = ResourceManager::AllocObjectSync(TIP_PATH + name);
@@ -17,7 +20,7 @@ kw::GameObject* MainTipUI::SetTip(const std::string& name) {
     t->SetLocalPosition({0, 0, 0});
     t->SetLocalScale({1, 1, 1});
     t->SetLocalRotation(kw::Quat::Identity());
-    TranslateTerms(tip);
+    m_terms.Apply(tip);
     return tip;
 }
 

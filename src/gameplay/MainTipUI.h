@@ -3,6 +3,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "src/ui/framework/TermTexts.h"
 #include "src/ui/framework/UIBase.h"
 
 namespace kindwater {
@@ -15,8 +16,12 @@ public:
     kw::Ref<kw::Transform> Node;
 
     void OnOpen() override;
+    void LateUpdate() override;
     // Puts the tip named name under Node; nothing happens when there is no such tip.
     kw::GameObject* SetTip(const std::string& name);
+
+private:
+    TermTexts m_terms;
 };
 
 }  // namespace kindwater

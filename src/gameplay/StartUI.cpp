@@ -25,7 +25,10 @@ void StartUI::Awake() {
     });
 }
 
-void StartUI::OnOpen() { TranslateTerms(gameObject()); }
+void StartUI::OnOpen() { m_terms.Apply(gameObject()); }
+
+// The window opens before the saved language is read; it follows the language once it is.
+void StartUI::LateUpdate() { m_terms.Refresh(); }
 
 void StartUI::OnStartPressed() {
     if (auto* audio = AudioManager::Instance()) audio->PlayOnceSingle("UI/click", 0.15f);

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
+#include "src/ui/framework/TermTexts.h"
 #include "src/ui/framework/UIBase.h"
 
 namespace kindwater {
@@ -12,6 +13,7 @@ public:
 
     void Awake() override;
     void OnOpen() override;
+    void LateUpdate() override;
 
     // Starts the idle economy.
     void EnterGame();
@@ -19,6 +21,7 @@ public:
 
 private:
     int m_listener = 0;
+    TermTexts m_terms;
 };
 
 // Shows every text of a window whose string is a localization term in the player's language.

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/SceneManager.h"
+#include "engine/i18n/Localization.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/PointerInput.h"
 #include "src/gameplay/MainTipUI.h"
 #include "src/gameplay/StartUI.h"
@@ -98,6 +102,35 @@ TEST_F(StartUITest, ATipSitsUnderTheNodeAtItsOriginAndAMissingOneAddsNothing) {
 
     EXPECT_EQ(tips->SetTip("NoSuchTip"), nullptr);
     EXPECT_EQ(node->childCount(), before + 1);
+}
+
+// The first windows open before the save is read; once its language is known they show it,
+// as a player in that language expects from the first screen on.
+TEST_F(StartUITest, TheFirstWindowsFollowTheLanguageTheSaveBrings) {
+    ::setenv("KINDWATER_REGION", "JP", 1);  // a new account in Japanese
+    kw::Localization::SetLanguage("zh-CN");
+    Battle* battle = Boot();
+    ::unsetenv("KINDWATER_REGION");
+    ASSERT_NE(battle, nullptr);
+    ASSERT_EQ(kw::Localization::CurrentLanguage(), "ja");
+    Frames(1);
+    const auto texts = [](UIBase* window) {
+        std::vector<std::string> out;
+        for (kw::Text* t : window->gameObject()->GetComponentsInChildren<kw::Text>(true)) out.push_back(t->text);
+        return out;
+    };
+    const auto shows = [&](UIBase* window, const char* term) {
+        const auto all = texts(window);
+        return std::find(all.begin(), all.end(), kw::Localization::Translate(term)) != all.end();
+    };
+    EXPECT_TRUE(shows(UIManager::GetUI<StartUI>(), "Start.Button"));
+    EXPECT_TRUE(shows(UIManager::GetUI<MainTipUI>(), "Tip.Health.Title"));
+
+    // And again when the player picks another language.
+    kw::Localization::SetLanguage("en");
+    Frames(1);
+    EXPECT_TRUE(shows(UIManager::GetUI<StartUI>(), "Start.Button"));
+    EXPECT_TRUE(shows(UIManager::GetUI<MainTipUI>(), "Tip.Health.Title"));
 }
 
 }  // namespace
