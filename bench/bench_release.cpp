@@ -6,20 +6,16 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioMixer.h"
+#include "bench/BenchGame.h"
 #include "engine/backend/sdl/SdlBackend.h"
-#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
 #include "engine/ui/UIRenderer.h"
-#include "src/GameSetup.h"
 #include "src/config/ConfigManager.h"
 #include "src/config/EventCfg.h"
 #include "src/config/ItemCfg.h"
@@ -55,26 +51,12 @@ Game* Boot() {
     static Game game;
     if (booted) return game.ui ? &game : nullptr;
     booted = true;
-    kw::Log::SetLevel(kw::LogLevel::Error);
-    kw::AudioMixer::ForceDummy(true);
-    char dir[] = "/tmp/kindwater-bench-release-XXXXXX";
-    if (!mkdtemp(dir)) return nullptr;
-    kw::Application::SetDataDirOverride(dir);
-    if (!kindwater::SetUpGame({}) || !kw::SceneManager::LoadScene("Start")) return nullptr;
+    if (!kwbench::SetUpQuietGame("release")) return nullptr;
     game.backend = kw::SdlBackend::Create({.headless = true});
     if (!game.backend) return nullptr;
     game.backend->SetDrawListSource(&kw::UIRenderer::BuildDrawList);
     game.backend->AttachToEngine();
-    for (int i = 0; i < 600; ++i) {
-        Frame(game);
-        if (auto* root = kindwater::GameBase::Instance(); root && root->IsReady()) break;
-    }
-    auto* battle = kindwater::Battle::Instance();
-    auto* root = kindwater::GameBase::Instance();
-    if (!battle || !root || !root->Account) return nullptr;
-    root->Account->set_first(false);
-    battle->StartBattle();
-    for (int i = 0; i < 120; ++i) Frame(game);
+    if (!kwbench::EnterPlay([] { Frame(game); })) return nullptr;
     game.ui = kindwater::UIManager::GetUI<kindwater::MainUI>();
     if (!game.ui) return nullptr;
     // The map view, on the first map: the release lands there.
