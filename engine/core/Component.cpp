@@ -7,7 +7,8 @@
 namespace kw {
 
 Component::Component() = default;
-Component::~Component() = default;
+// Whatever was gathered from the tree may point at this component.
+Component::~Component() { Transform::MarkTreeChanged(); }
 
 Transform* Component::transform() const { return m_gameObject ? m_gameObject->transform() : nullptr; }
 
@@ -19,6 +20,7 @@ const std::string& Component::GetName() const {
 void Component::SetEnabled(bool value) {
     if (m_enabled == value) return;
     m_enabled = value;
+    Transform::MarkTreeChanged();
     if (!m_gameObject || !m_gameObject->IsLive() || m_destroying) return;
     if (!m_gameObject->activeInHierarchy()) return;
     if (value && !m_enableCalled) {

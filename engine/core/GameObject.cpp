@@ -36,6 +36,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent, TransformKin
     } else {
         SceneManager::EnsureActiveScene()->AddRoot(go);
     }
+    Transform::MarkTreeChanged();
     return go;
 }
 
@@ -62,19 +63,23 @@ void GameObject::SetActive(bool value) {
     if (m_activeSelf == value) return;
     if (!m_live) {
         m_activeSelf = value;
+        Transform::MarkTreeChanged();
         return;
     }
     const bool parentActive = !m_transform->m_parent || m_transform->m_parent->gameObject()->activeInHierarchy();
     if (!parentActive) {
         m_activeSelf = value;
+        Transform::MarkTreeChanged();
         return;
     }
     if (value) {
         m_activeSelf = true;
+        Transform::MarkTreeChanged();
         ActivateRecursive();
     } else {
         DisableTree();
         m_activeSelf = false;
+        Transform::MarkTreeChanged();
     }
 }
 
@@ -135,6 +140,7 @@ void GameObject::Activate(Transform* parent) {
         SceneManager::EnsureActiveScene()->AddRoot(this);
     }
     SetLiveRecursive(true);
+    Transform::MarkTreeChanged();
     if (activeInHierarchy()) ActivateRecursive();
 }
 
@@ -146,6 +152,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     }
     c->m_gameObject = this;
     m_components.push_back(std::move(component));
+    Transform::MarkTreeChanged();
     if (m_live && !m_destroyed && activeInHierarchy()) {
         c->m_awoken = true;
         c->Awake();
@@ -164,6 +171,7 @@ void GameObject::RemoveComponent(Component* component) {
                            [&](const std::unique_ptr<Component>& p) { return p.get() == component; });
     if (it == m_components.end()) return;
     component->m_destroying = true;
+    Transform::MarkTreeChanged();
     component->StopAllRoutines();
     if (component->m_enableCalled) {
         component->m_enableCalled = false;
@@ -230,6 +238,7 @@ void GameObject::DestroyTree() {
     for (size_t i = 0; i < m_components.size(); ++i) {
         Component* c = m_components[i].get();
         c->m_destroying = true;
+        Transform::MarkTreeChanged();
         if (c == m_transform) continue;
         if (c->m_awoken) c->OnDestroy();
     }

@@ -28,15 +28,17 @@ Vec3 RectTransform::localPosition() const {
 
 void RectTransform::SetLocalPosition(Vec3 p) {
     const Vec2 ref = ParentReference();
-    m_anchoredPosition = {p.x - ref.x, p.y - ref.y};
-    m_localPosition.z = p.z;
+    Assign(m_anchoredPosition, Vec2{p.x - ref.x, p.y - ref.y});
+    Assign(m_localPosition.z, p.z);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     Vec2 parentSize;
     if (Transform* p = parent(); p && p->IsRect()) parentSize = static_cast<RectTransform*>(p)->size();
-    if (axis == 0) m_sizeDelta.x = size - parentSize.x * (m_anchorMax.x - m_anchorMin.x);
-    else m_sizeDelta.y = size - parentSize.y * (m_anchorMax.y - m_anchorMin.y);
+    Vec2 sd = m_sizeDelta;
+    if (axis == 0) sd.x = size - parentSize.x * (m_anchorMax.x - m_anchorMin.x);
+    else sd.y = size - parentSize.y * (m_anchorMax.y - m_anchorMin.y);
+    Assign(m_sizeDelta, sd);
 }
 
 std::array<Vec3, 4> RectTransform::GetLocalCorners() const {

@@ -12,15 +12,15 @@ public:
     RectTransform() { m_isRect = true; }
 
     Vec2 anchorMin() const { return m_anchorMin; }
-    void SetAnchorMin(Vec2 v) { m_anchorMin = v; }
+    void SetAnchorMin(Vec2 v) { Assign(m_anchorMin, v); }
     Vec2 anchorMax() const { return m_anchorMax; }
-    void SetAnchorMax(Vec2 v) { m_anchorMax = v; }
+    void SetAnchorMax(Vec2 v) { Assign(m_anchorMax, v); }
     Vec2 pivot() const { return m_pivot; }
-    void SetPivot(Vec2 v) { m_pivot = v; }
+    void SetPivot(Vec2 v) { Assign(m_pivot, v); }
     Vec2 anchoredPosition() const { return m_anchoredPosition; }
-    void SetAnchoredPosition(Vec2 v) { m_anchoredPosition = v; }
+    void SetAnchoredPosition(Vec2 v) { Assign(m_anchoredPosition, v); }
     Vec2 sizeDelta() const { return m_sizeDelta; }
-    void SetSizeDelta(Vec2 v) { m_sizeDelta = v; }
+    void SetSizeDelta(Vec2 v) { Assign(m_sizeDelta, v); }
     // Sets the size along one axis (0 x, 1 y) keeping the anchors.
     void SetSizeWithCurrentAnchors(int axis, float size);
 

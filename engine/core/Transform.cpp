@@ -55,7 +55,7 @@ void Transform::SetPosition(Vec3 world) {
 Quat Transform::rotation() const { return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation; }
 
 void Transform::SetRotation(Quat world) {
-    m_localRotation = m_parent ? m_parent->rotation().Inverse() * world : world;
+    SetLocalRotation(m_parent ? m_parent->rotation().Inverse() * world : world);
 }
 
 Vec3 Transform::lossyScale() const {
@@ -107,6 +107,7 @@ void Transform::DetachFromParent() {
         gameObject()->m_scene->RemoveRoot(gameObject());
         gameObject()->m_scene = nullptr;
     }
+    MarkTreeChanged();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -131,12 +132,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Scene* target = oldScene ? oldScene : SceneManager::EnsureActiveScene();
         target->AddRoot(go);
     }
+    MarkTreeChanged();
 
     if (worldPositionStays) {
         SetRotation(worldRot);
         const Vec3 ps = m_parent ? m_parent->lossyScale() : Vec3::One();
         auto div = [](float a, float b) { return b == 0 ? 0.f : a / b; };
-        m_localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
         SetPosition(worldPos);
     }
 
@@ -167,6 +169,7 @@ void Transform::SetSiblingIndex(int index) {
         s->RemoveRoot(gameObject());
         s->AddRoot(gameObject(), index);
     }
+    MarkTreeChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -1,6 +1,9 @@
 #pragma once
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -17,13 +20,13 @@ public:
     ~Transform() override = default;
 
     virtual Vec3 localPosition() const { return m_localPosition; }
-    virtual void SetLocalPosition(Vec3 p) { m_localPosition = p; }
+    virtual void SetLocalPosition(Vec3 p) { Assign(m_localPosition, p); }
     Quat localRotation() const { return m_localRotation; }
-    void SetLocalRotation(Quat q) { m_localRotation = q; }
+    void SetLocalRotation(Quat q) { Assign(m_localRotation, q); }
     Vec3 localScale() const { return m_localScale; }
-    void SetLocalScale(Vec3 s) { m_localScale = s; }
+    void SetLocalScale(Vec3 s) { Assign(m_localScale, s); }
     Vec3 localEulerAngles() const;
-    void SetLocalEulerAngles(Vec3 e) { m_localRotation = Quat::Euler(e.x, e.y, e.z); }
+    void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e.x, e.y, e.z)); }
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -57,7 +60,22 @@ public:
     bool IsRect() const { return m_isRect; }
     RectTransform* AsRect();
 
+    // Counts every change to placement, parenting, activation and components in any tree, so
+    // that what is worked out from the trees (the UI's gathered graphics) knows when it is
+    // stale. Setting a value it already has counts nothing: canvases are refitted every query.
+    static uint64_t treeRevision() { return s_treeRevision; }
+    static void MarkTreeChanged() { ++s_treeRevision; }
+
 protected:
+    // Compared bit for bit: -0 over 0 is a change, and a NaN set again is not.
+    template <class T>
+    static void Assign(T& field, const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        MarkTreeChanged();
+    }
+
     bool m_isRect = false;
     Vec3 m_localPosition;
 
@@ -70,6 +88,7 @@ private:
     Vec3 m_localScale = Vec3::One();
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
+    static inline uint64_t s_treeRevision = 0;
 };
 
 }  // namespace kw

@@ -16,8 +16,9 @@ namespace {
 
 using kw::Vec2;
 
-// The event system's raycast walks the tree on its own for speed; it must agree with the
-// drawing pass's point query on every rule: sorting, drawing order, groups, masks, layout.
+// The event system's raycast shares the drawing pass's walk but tests rects first, for speed;
+// it must agree with the drawing pass's point query on every rule: sorting, drawing order,
+// groups, masks, layout.
 class RaycastMatchesDrawingTest : public UiEventsTest {};
 
 TEST_F(RaycastMatchesDrawingTest, SameHitsInTheSameOrderEverywhere) {
