@@ -63,16 +63,16 @@ bool Animator::EnsureBuilt() {
     m_states.clear();
     m_states.resize(m_graph.states().size());
     for (size_t i = 0; i < m_graph.states().size(); ++i) {
-        for (const auto& spec : m_graph.states()[i].behaviours) {
-            auto b = StateMachineBehaviour::Create(spec.type);
+        for (const auto& behaviour : m_graph.states()[i].behaviours) {
+            auto b = StateMachineBehaviour::Create(behaviour.type);
             std::string error;
             if (!b) {
-                Log::Warning("Animator on ", owner, ": no state behaviour type '", spec.type,
+                Log::Warning("Animator on ", owner, ": no state behaviour type '", behaviour.type,
                              "' is registered; state '", m_graph.states()[i].name, "' runs without it");
                 continue;
             }
-            if (!b->Configure(spec.fields, error)) {
-                Log::Warning("Animator on ", owner, ": behaviour '", spec.type, "' of state '",
+            if (!b->Configure(behaviour.fields, error)) {
+                Log::Warning("Animator on ", owner, ": behaviour '", behaviour.type, "' of state '",
                              m_graph.states()[i].name, "' rejected its fields: ", error);
                 continue;
             }

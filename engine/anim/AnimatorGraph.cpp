@@ -194,12 +194,12 @@ AnimatorGraph AnimatorGraph::FromJson(const nlohmann::json& doc, std::vector<std
             }
             if (auto t = s.find("transitions"); t != s.end()) readTransitions(*t, "'" + st.name + "'", st.transitions);
             if (auto b = s.find("behaviours"); b != s.end() && b->is_array()) {
-                for (const auto& spec : *b) {
-                    if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+                for (const auto& entry : *b) {
+                    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
                         problems.push_back("state '" + st.name + "' has a behaviour without a type");
                         continue;
                     }
-                    st.behaviours.push_back({spec["type"], spec.value("fields", nlohmann::json::object())});
+                    st.behaviours.push_back({entry["type"], entry.value("fields", nlohmann::json::object())});
                 }
             }
         }

@@ -45,7 +45,7 @@ public:
         float exitTime = 1;
         bool canTransitionToSelf = true;  // any-state transitions only
     };
-    struct BehaviourSpec {
+    struct BehaviourDef {
         std::string type;
         nlohmann::json fields;
     };
@@ -54,7 +54,7 @@ public:
         int clip = -1;
         float speed = 1;
         std::vector<Transition> transitions;
-        std::vector<BehaviourSpec> behaviours;
+        std::vector<BehaviourDef> behaviours;
     };
 
     // Reads what it can; every part it has to drop is described in problems.

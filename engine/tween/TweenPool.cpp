@@ -28,11 +28,11 @@ TweenPool& TweenPool::Get() {
     return pool;
 }
 
-Tween TweenPool::Create(const Spec& spec) {
-    const uint32_t targetId = spec.target->InstanceId();
-    const uint32_t targetGen = spec.target->Generation();
-    if (spec.property != 0)
-        if (const uint32_t older = m_byProperty.Find(targetId, targetGen, spec.property)) Release(older - 1);
+Tween TweenPool::Create(const Request& request) {
+    const uint32_t targetId = request.target->InstanceId();
+    const uint32_t targetGen = request.target->Generation();
+    if (request.property != 0)
+        if (const uint32_t older = m_byProperty.Find(targetId, targetGen, request.property)) Release(older - 1);
 
     uint32_t slot;
     if (!m_free.empty()) {
@@ -47,23 +47,23 @@ Tween TweenPool::Create(const Spec& spec) {
     Hot h;
     h.targetId = targetId;
     h.targetGen = targetGen;
-    h.ptr = spec.ptr;
-    h.duration = std::max(0.f, spec.duration);
+    h.ptr = request.ptr;
+    h.duration = std::max(0.f, request.duration);
     h.invDuration = h.duration > 0 ? 1 / h.duration : 0;
-    h.to = spec.end.x;
+    h.to = request.end.x;
     h.slot = slot;
-    h.kind = spec.kind;
+    h.kind = request.kind;
 
     Meta& m = m_meta[slot];
     m.dense = static_cast<uint32_t>(m_hot.size());
     m.targetId = targetId;
     m.targetGen = targetGen;
-    m.property = spec.property;
+    m.property = request.property;
     m.live = true;
     m_hot.push_back(h);
-    m_cold[slot].to = spec.end;
+    m_cold[slot].to = request.end;
     Link(slot, targetId);
-    if (spec.property != 0) m_byProperty.Insert(targetId, targetGen, spec.property, slot);
+    if (request.property != 0) m_byProperty.Insert(targetId, targetGen, request.property, slot);
     ++m_live;
     return Tween(slot, m.generation);
 }

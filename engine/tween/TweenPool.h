@@ -23,7 +23,7 @@ class TweenPool {
 public:
     enum class Kind : uint8_t { Field, LocalPosition, Position, LocalScale, CustomFloat, CustomVec3, CustomColor };
 
-    struct Spec {
+    struct Request {
         Object* target = nullptr;
         Kind kind = Kind::Field;
         void* ptr = nullptr;   // the float field, or the transform
@@ -49,7 +49,7 @@ public:
 
     static TweenPool& Get();
 
-    Tween Create(const Spec& spec);
+    Tween Create(const Request& request);
     void Bind(Tween t, Binding binding);
 
     bool IsActive(Tween t) const;

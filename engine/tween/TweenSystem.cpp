@@ -31,9 +31,9 @@ bool CheckTarget(const Object* target, const char* what) {
     return false;
 }
 
-Tween Make(TweenPool::Spec spec) {
+Tween Make(TweenPool::Request request) {
     TweenSystem::Install();
-    return TweenPool::Get().Create(spec);
+    return TweenPool::Get().Create(request);
 }
 
 Vec4 AsVec4(Vec3 v) { return {v.x, v.y, v.z, 0}; }
