@@ -17,41 +17,17 @@
 #include "src/gameplay/BagSlot.h"
 #include "src/gameplay/MainUI.h"
 #include "src/ui/framework/UIManager.h"
-#include "tests/game/gameplay/BattleFixture.h"
+#include "tests/game/gameplay/ScreenshotFixture.h"
 
 namespace kindwater::test {
 namespace {
 
 // A release on the map view, drawn by the real renderer offscreen: the dragged stack over the
 // water, then the merits it earned.
-class BagScreenshotTest : public BattleFixture {
-protected:
-    void TearDown() override {
-        backend.reset();
-        kw::TextService::Install(nullptr);
-        kw::PointerInput::Clear();
-        BattleFixture::TearDown();
-    }
-    bool Drew(const std::string& text) const {
-        const auto& texts = backend->lastDrawList().texts;
-        return std::any_of(texts.begin(), texts.end(), [&](const kw::DrawText& t) { return t.text == text; });
-    }
-    bool Shot(const std::string& name) {
-        const std::string path = std::string(KINDWATER_BINARY_DIR) + "/test-data/shots/" + name + ".png";
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        backend->RequestScreenshot(path);
-        backend->PumpEvents();
-        Frames(1);
-        return backend->lastScreenshotOk();
-    }
-    std::unique_ptr<kw::SdlBackend> backend;
-};
+class BagScreenshotTest : public ScreenshotFixture {};
 
 TEST_F(BagScreenshotTest, DraggingOntoTheMapAndReleasing) {
-    backend = kw::SdlBackend::Create({.headless = true});
-    if (!backend) GTEST_SKIP() << "no offscreen SDL video here";
-    backend->SetDrawListSource(&kw::UIRenderer::BuildDrawList);
-    backend->AttachToEngine();
+    if (!StartBackend()) GTEST_SKIP() << "no offscreen SDL video here";
     UseTitles("凡人|Title.Mortal|Title.Mortal.Desc|0|5|10000|1\n");
     Battle* battle = Boot();
     ASSERT_NE(battle, nullptr);

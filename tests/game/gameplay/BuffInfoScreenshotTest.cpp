@@ -15,32 +15,16 @@
 #include "src/gameplay/BuffSystem.h"
 #include "src/ui/framework/CommonGroup.h"
 #include "src/ui/framework/UIManager.h"
-#include "tests/game/gameplay/BattleFixture.h"
+#include "tests/game/gameplay/ScreenshotFixture.h"
 
 namespace kindwater::test {
 namespace {
 
 // The detail window drawn by the real renderer offscreen, over a booted game.
-class BuffInfoScreenshotTest : public BattleFixture {
-protected:
-    void TearDown() override {
-        backend.reset();
-        kw::TextService::Install(nullptr);
-        kw::PointerInput::Clear();
-        BattleFixture::TearDown();
-    }
-    bool Drew(const std::string& text) const {
-        const auto& texts = backend->lastDrawList().texts;
-        return std::any_of(texts.begin(), texts.end(), [&](const kw::DrawText& t) { return t.text == text; });
-    }
-    std::unique_ptr<kw::SdlBackend> backend;
-};
+class BuffInfoScreenshotTest : public ScreenshotFixture {};
 
 TEST_F(BuffInfoScreenshotTest, ShowsNameDescriptionsAndTimeLeft) {
-    backend = kw::SdlBackend::Create({.headless = true});
-    if (!backend) GTEST_SKIP() << "no offscreen SDL video here";
-    backend->SetDrawListSource(&kw::UIRenderer::BuildDrawList);
-    backend->AttachToEngine();
+    if (!StartBackend()) GTEST_SKIP() << "no offscreen SDL video here";
     Battle* battle = Boot();
     ASSERT_NE(battle, nullptr);
 
@@ -68,13 +52,8 @@ TEST_F(BuffInfoScreenshotTest, ShowsNameDescriptionsAndTimeLeft) {
     backend->PumpEvents();
     Frames(30);  // past the modal background's fade
 
-    const std::string path = std::string(KINDWATER_BINARY_DIR) + "/test-data/shots/BuffInfoUI.png";
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    backend->RequestScreenshot(path);
-    backend->PumpEvents();
-    Frames(1);
-    EXPECT_TRUE(backend->lastScreenshotOk());
-    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_TRUE(Shot("BuffInfoUI"));
+    EXPECT_TRUE(std::filesystem::exists(ShotPath("BuffInfoUI")));
 
     EXPECT_TRUE(Drew(kw::Localization::Translate("Buff.MeritBlessing")));
     EXPECT_TRUE(Drew(kw::Localization::Translate("Buff.MeritBlessing.Desc")));

@@ -12,34 +12,16 @@
 #include "src/gameplay/ChestOpen.h"
 #include "src/gameplay/MainUI.h"
 #include "src/ui/framework/UIManager.h"
-#include "tests/game/gameplay/BattleFixture.h"
+#include "tests/game/gameplay/ScreenshotFixture.h"
 
 namespace kindwater::test {
 namespace {
 
 // The chest view after a few rolls, with icons still in the air, drawn offscreen.
-class ChestScreenshotTest : public BattleFixture {
-protected:
-    void TearDown() override {
-        backend.reset();
-        kw::TextService::Install(nullptr);
-        kw::PointerInput::Clear();
-        MainUI::Extend = {};
-        BattleFixture::TearDown();
-    }
-    bool Drew(const std::string& text) const {
-        const auto& texts = backend->lastDrawList().texts;
-        return std::any_of(texts.begin(), texts.end(),
-                           [&](const kw::DrawText& t) { return t.text.find(text) != std::string::npos; });
-    }
-    std::unique_ptr<kw::SdlBackend> backend;
-};
+class ChestScreenshotTest : public ScreenshotFixture {};
 
 TEST_F(ChestScreenshotTest, ChestViewAfterRolls) {
-    backend = kw::SdlBackend::Create({.headless = true});
-    if (!backend) GTEST_SKIP() << "no offscreen SDL video here";
-    backend->SetDrawListSource(&kw::UIRenderer::BuildDrawList);
-    backend->AttachToEngine();
+    if (!StartBackend()) GTEST_SKIP() << "no offscreen SDL video here";
     MainUI::Extend = {};
     UseTitles("凡人|Title.Mortal|Title.Mortal.Desc|0|5|10000|1\n");
     Battle* battle = Boot();
@@ -65,12 +47,7 @@ TEST_F(ChestScreenshotTest, ChestViewAfterRolls) {
     Frames(20);  // the second stack is still flying out of the chest
     ASSERT_TRUE(ui->ChestView());
 
-    const std::string path = std::string(KINDWATER_BINARY_DIR) + "/test-data/shots/ChestView.png";
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    backend->RequestScreenshot(path);
-    backend->PumpEvents();
-    Frames(1);
-    EXPECT_TRUE(backend->lastScreenshotOk());
+    EXPECT_TRUE(Shot("ChestView"));
     EXPECT_TRUE(Drew(kw::Localization::Translate("Event.Child")));
     EXPECT_TRUE(Drew(kw::Localization::Translate("Event.Stillness")));
     EXPECT_TRUE(ui->Busy());

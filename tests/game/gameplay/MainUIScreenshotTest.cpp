@@ -14,32 +14,16 @@
 #include "src/config/MapCfg.h"
 #include "src/gameplay/MainUI.h"
 #include "src/ui/framework/UIManager.h"
-#include "tests/game/gameplay/BattleFixture.h"
+#include "tests/game/gameplay/ScreenshotFixture.h"
 
 namespace kindwater::test {
 namespace {
 
 // The main window on its map view, drawn by the real renderer offscreen.
-class MainUIScreenshotTest : public BattleFixture {
-protected:
-    void TearDown() override {
-        backend.reset();
-        kw::TextService::Install(nullptr);
-        kw::PointerInput::Clear();
-        BattleFixture::TearDown();
-    }
-    bool Drew(const std::string& text) const {
-        const auto& texts = backend->lastDrawList().texts;
-        return std::any_of(texts.begin(), texts.end(), [&](const kw::DrawText& t) { return t.text == text; });
-    }
-    std::unique_ptr<kw::SdlBackend> backend;
-};
+class MainUIScreenshotTest : public ScreenshotFixture {};
 
 TEST_F(MainUIScreenshotTest, MapViewWithABagAndBuffs) {
-    backend = kw::SdlBackend::Create({.headless = true});
-    if (!backend) GTEST_SKIP() << "no offscreen SDL video here";
-    backend->SetDrawListSource(&kw::UIRenderer::BuildDrawList);
-    backend->AttachToEngine();
+    if (!StartBackend()) GTEST_SKIP() << "no offscreen SDL video here";
     UseTitles("凡人|Title.Mortal|Title.Mortal.Desc|0|5|10000|1\n");
     Battle* battle = Boot();
     ASSERT_NE(battle, nullptr);
@@ -61,12 +45,7 @@ TEST_F(MainUIScreenshotTest, MapViewWithABagAndBuffs) {
     ASSERT_TRUE(ui->MapView());
     const std::string title = kw::Localization::Translate(ui->MapCfg->Name);
 
-    const std::string path = std::string(KINDWATER_BINARY_DIR) + "/test-data/shots/MainUI.png";
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    backend->RequestScreenshot(path);
-    backend->PumpEvents();
-    Frames(1);
-    EXPECT_TRUE(backend->lastScreenshotOk());
+    EXPECT_TRUE(Shot("MainUI"));
     EXPECT_TRUE(Drew(title));
     EXPECT_TRUE(Drew(kw::Localization::Translate("Buff.MeritBlessing")));
     EXPECT_TRUE(Drew(kw::Localization::Translate("Main.Bag")));
