@@ -19,13 +19,10 @@
 #include "src/msg/MsgManager.h"
 #include "src/ui/framework/BaseSlot.h"
 #include "src/ui/framework/UIManager.h"
-#include "tests/game/gameplay/BattleFixture.h"
+#include "tests/game/gameplay/MainUIFixture.h"
 
 namespace kindwater::test {
 namespace {
-
-std::vector<std::string> g_notices;
-void Notice(MsgData& data) { g_notices.push_back(data.msg1); }
 
 TEST(ChestStackTest, BudgetOverItemValueRoundsHalfToEvenAndIsCapped) {
     struct Case {
@@ -57,29 +54,12 @@ TEST(ChestWeightTest, FirstPairWhoseWeightReachesTheRemainderWins) {
     EXPECT_EQ(ChestOpen::PickWeighted({}, 0), nullptr);
 }
 
-class ChestTest : public BattleFixture {
+class ChestTest : public MainUIFixture {
 protected:
-    void SetUp() override {
-        BattleFixture::SetUp();
-        kw::Screen::SetSize(1080, 1920);
-        g_notices.clear();
-        MainUI::Extend = {};
-    }
-    void TearDown() override {
-        MainUI::Extend = {};
-        if (MsgManager* bus = MsgManager::Instance())
-            bus->RemoveObserver(MsgDefine::INFO_SEND_POPINFO, MsgHandler(&Notice));
-        BattleFixture::TearDown();
-    }
-
+    // The main window on its chest view.
     template <class F>
     MainUI* Open(F setUp) {
-        Battle* battle = Boot();
-        if (!battle) return nullptr;
-        setUp(*GameBase::Instance()->Account);
-        battle->UpdateLevel();
-        MainUI* ui = UIManager::OpenUI<MainUI>();
-        Frames(2);
+        MainUI* ui = MainUIFixture::Open(setUp);
         if (ui) ui->OnChestBtn();
         return ui;
     }
@@ -109,14 +89,14 @@ TEST_F(ChestTest, BuyingSpendsThePriceOrRefusesWithANotice) {
     SetRes(Battle::ResType_power, chest->Power - 1);
     ui->OpenChest(*chest);
     EXPECT_EQ(GameBase::Instance()->GetRes(Battle::ResType_power), chest->Power - 1);
-    EXPECT_EQ(g_notices, (std::vector<std::string>{kw::Localization::Translate("NoPower")}));
+    EXPECT_EQ(notices, (std::vector<std::string>{kw::Localization::Translate("NoPower")}));
     EXPECT_EQ(ui->Events.Count(), 0);
 
     SetRes(Battle::ResType_power, chest->Power);
     ui->OpenChest(*chest);
     Frames(2);
     EXPECT_GE(ui->Events.Count(), 1) << "a roll writes its line at once";
-    EXPECT_EQ(g_notices.size(), 1u);
+    EXPECT_EQ(notices.size(), 1u);
 }
 
 TEST_F(ChestTest, TutorialRollsDrawBothGuideEventsThenFallBackToTheChestsOwnRoll) {

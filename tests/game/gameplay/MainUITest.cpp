@@ -20,40 +20,14 @@
 #include "src/res/AtlasManager.h"
 #include "src/ui/framework/BaseSlot.h"
 #include "src/ui/framework/UIManager.h"
-#include "tests/game/gameplay/BattleFixture.h"
+#include "tests/game/gameplay/MainUIFixture.h"
 
 namespace kindwater::test {
 namespace {
 
-std::vector<std::string> g_notices;
-void Notice(MsgData& data) { g_notices.push_back(data.msg1); }
-
-class MainUITest : public BattleFixture {
+class MainUITest : public MainUIFixture {
 protected:
-    void SetUp() override {
-        BattleFixture::SetUp();
-        kw::Screen::SetSize(1080, 1920);
-        g_notices.clear();
-        MainUI::Extend = {};
-    }
-    void TearDown() override {
-        MainUI::Extend = {};
-        if (MsgManager* bus = MsgManager::Instance())
-            bus->RemoveObserver(MsgDefine::INFO_SEND_POPINFO, MsgHandler(&Notice));
-        BattleFixture::TearDown();
-    }
-
-    // Boots, fills the account through setUp, then opens the window as entering the game does.
-    template <class F>
-    MainUI* Open(F setUp) {
-        Battle* battle = Boot();
-        if (!battle) return nullptr;
-        setUp(*GameBase::Instance()->Account);
-        battle->UpdateLevel();
-        MainUI* ui = UIManager::OpenUI<MainUI>();
-        Frames(2);
-        return ui;
-    }
+    using MainUIFixture::Open;
     MainUI* Open() {
         return Open([](RpcData::Account&) {});
     }
@@ -240,23 +214,23 @@ TEST_F(MainUITest, ButtonsWaitWhileIconsAreFlyingAndSayWhy) {
     ui->AdsBtn->onClick.Invoke();
     EXPECT_FALSE(UIManager::CheckUI<MapSelectUI>());
     EXPECT_EQ(ads, 0);
-    EXPECT_EQ(g_notices, (std::vector<std::string>{kw::Localization::Translate("正在事件"),
+    EXPECT_EQ(notices, (std::vector<std::string>{kw::Localization::Translate("正在事件"),
                                                    kw::Localization::Translate("正在事件")}));
 
     ui->ChangeMap(ConfigManager::GetConfigList<kindwater::MapCfg>().front()->ID);
-    g_notices.clear();
+    notices.clear();
     ui->ChestBtn->onClick.Invoke();
     EXPECT_TRUE(ui->MapView()) << "the view stays while releasing";
-    EXPECT_EQ(g_notices, (std::vector<std::string>{kw::Localization::Translate("正在放生")}));
+    EXPECT_EQ(notices, (std::vector<std::string>{kw::Localization::Translate("正在放生")}));
 
     // A finished icon goes back to its pool inactive: the buttons work again.
     icon->SetActive(false);
-    g_notices.clear();
+    notices.clear();
     ui->AdsBtn->onClick.Invoke();
     EXPECT_EQ(ads, 1);
     ui->MapBtn->onClick.Invoke();
     EXPECT_TRUE(UIManager::CheckUI<MapSelectUI>());
-    EXPECT_TRUE(g_notices.empty());
+    EXPECT_TRUE(notices.empty());
 }
 
 TEST_F(MainUITest, TheTopBarMovesUnderTheParentForItsPlatform) {
