@@ -17,6 +17,9 @@ struct Vec2 {
     Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
     Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
     constexpr bool operator==(const Vec2&) const = default;
+    // The component along an axis: 0 is x, 1 is y.
+    constexpr float operator[](int axis) const { return axis == 0 ? x : y; }
+    constexpr float& operator[](int axis) { return axis == 0 ? x : y; }
     static constexpr Vec2 Scale(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
     static constexpr Vec2 Lerp(Vec2 a, Vec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
     float Magnitude() const { return std::sqrt(x * x + y * y); }

@@ -12,8 +12,6 @@
 
 namespace kw {
 namespace {
-float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float At(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
 // How far content stretched past an edge by `overStretching` actually moves: less and less.
 float RubberDelta(float overStretching, float viewSize) {
@@ -68,12 +66,12 @@ ScrollRect::Bounds ScrollRect::ContentBounds() const {
     const Bounds view = ViewBounds();
     const Vec2 pivot = c->pivot();
     for (int a = 0; a < 2; ++a) {
-        const float size = At(b.max, a) - At(b.min, a);
-        const float excess = At(view.size(), a) - size;
+        const float size = b.max[a] - b.min[a];
+        const float excess = view.size()[a] - size;
         if (excess <= 0) continue;
-        const float centre = (At(b.max, a) + At(b.min, a)) / 2 - excess * (At(pivot, a) - 0.5f);
-        At(b.min, a) = centre - At(view.size(), a) / 2;
-        At(b.max, a) = centre + At(view.size(), a) / 2;
+        const float centre = (b.max[a] + b.min[a]) / 2 - excess * (pivot[a] - 0.5f);
+        b.min[a] = centre - view.size()[a] / 2;
+        b.max[a] = centre + view.size()[a] / 2;
     }
     return b;
 }
@@ -85,10 +83,10 @@ Vec2 ScrollRect::CalculateOffset(Vec2 delta) const {
     const Bounds cb = ContentBounds();
     for (int a = 0; a < 2; ++a) {
         if ((a == 0 && !horizontal) || (a == 1 && !vertical)) continue;
-        const float minOffset = At(view.min, a) - (At(cb.min, a) + At(delta, a));
-        const float maxOffset = At(view.max, a) - (At(cb.max, a) + At(delta, a));
-        if (minOffset < -0.001f) At(offset, a) = minOffset;
-        else if (maxOffset > 0.001f) At(offset, a) = maxOffset;
+        const float minOffset = view.min[a] - (cb.min[a] + delta[a]);
+        const float maxOffset = view.max[a] - (cb.max[a] + delta[a]);
+        if (minOffset < -0.001f) offset[a] = minOffset;
+        else if (maxOffset > 0.001f) offset[a] = maxOffset;
     }
     return offset;
 }
@@ -126,15 +124,15 @@ void ScrollRect::SetNormalized(float value, int axis) {
     RectTransform* c = content.Get();
     if (!c || std::isnan(value)) return;
     const Bounds view = ViewBounds(), cb = ContentBounds();
-    const float hidden = At(cb.size(), axis) - At(view.size(), axis);
-    const float wantedMin = At(view.min, axis) - value * hidden;
-    const float delta = wantedMin - At(cb.min, axis);
+    const float hidden = cb.size()[axis] - view.size()[axis];
+    const float wantedMin = view.min[axis] - value * hidden;
+    const float delta = wantedMin - cb.min[axis];
     if (std::fabs(delta) > 0.01f) {
         Vec2 p = c->anchoredPosition();
-        At(p, axis) += delta;
+        p[axis] += delta;
         c->SetAnchoredPosition(p);
     }
-    At(m_velocity, axis) = 0;
+    m_velocity[axis] = 0;
 }
 
 bool ScrollRect::MayDrag(const PointerEventData& eventData) const {
@@ -203,17 +201,17 @@ void ScrollRect::LateUpdate() {
     if (!m_dragging && dt > 0 && (offset != Vec2{} || m_velocity != Vec2{})) {
         Vec2 position = c->anchoredPosition();
         for (int a = 0; a < 2; ++a) {
-            if (movementType == MovementType::Elastic && At(offset, a) != 0) {
-                float speed = At(m_velocity, a);
-                At(position, a) = SmoothDamp(At(position, a), At(position, a) + At(offset, a), speed, elasticity, dt);
+            if (movementType == MovementType::Elastic && offset[a] != 0) {
+                float speed = m_velocity[a];
+                position[a] = SmoothDamp(position[a], position[a] + offset[a], speed, elasticity, dt);
                 if (std::fabs(speed) < 1) speed = 0;
-                At(m_velocity, a) = speed;
+                m_velocity[a] = speed;
             } else if (inertia) {
-                At(m_velocity, a) *= std::pow(decelerationRate, dt);
-                if (std::fabs(At(m_velocity, a)) < 1) At(m_velocity, a) = 0;
-                At(position, a) += At(m_velocity, a) * dt;
+                m_velocity[a] *= std::pow(decelerationRate, dt);
+                if (std::fabs(m_velocity[a]) < 1) m_velocity[a] = 0;
+                position[a] += m_velocity[a] * dt;
             } else {
-                At(m_velocity, a) = 0;
+                m_velocity[a] = 0;
             }
         }
         if (movementType == MovementType::Clamped) position += CalculateOffset(position - c->anchoredPosition());

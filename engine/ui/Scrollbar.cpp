@@ -9,8 +9,6 @@
 
 namespace kw {
 namespace {
-float Axis(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
-void SetAxis(Vec2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
 RectTransform* ParentRect(RectTransform* rt) {
     Transform* p = rt ? rt->parent() : nullptr;
     return p && p->IsRect() ? p->AsRect() : nullptr;
@@ -57,11 +55,11 @@ void Scrollbar::UpdateVisuals() {
     const float movement = (1 - m_size) * value();
     Vec2 amin = handle->anchorMin(), amax = handle->anchorMax();
     if (reversed()) {
-        SetAxis(amin, a, 1 - movement - m_size);
-        SetAxis(amax, a, 1 - movement);
+        amin[a] = 1 - movement - m_size;
+        amax[a] = 1 - movement;
     } else {
-        SetAxis(amin, a, movement);
-        SetAxis(amax, a, movement + m_size);
+        amin[a] = movement;
+        amax[a] = movement + m_size;
     }
     handle->SetAnchorMin(amin);
     handle->SetAnchorMax(amax);
@@ -102,11 +100,11 @@ void Scrollbar::MoveHandleTo(Vec2 screen) {
     if (!track) return;
     const int a = axis();
     const Rect r = track->rect();
-    const float remaining = Axis(r.size(), a) * (1 - m_size);
+    const float remaining = r.size()[a] * (1 - m_size);
     if (remaining <= 0) return;
     const Vec2 local = Raycaster::ScreenToLocal(*track, screen) - m_offset;
-    const float handleLength = Axis(r.size(), a) * m_size;
-    const float corner = Axis(local, a) - Axis(r.min(), a) - handleLength / 2;
+    const float handleLength = r.size()[a] * m_size;
+    const float corner = local[a] - r.min()[a] - handleLength / 2;
     const float t = mathf::Clamp01(corner / remaining);
     SetValue(reversed() ? 1 - t : t);
 }

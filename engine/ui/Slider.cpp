@@ -11,8 +11,6 @@
 
 namespace kw {
 namespace {
-float Axis(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
-void SetAxis(Vec2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
 RectTransform* ParentRect(RectTransform* rt) {
     Transform* p = rt ? rt->parent() : nullptr;
     return p && p->IsRect() ? p->AsRect() : nullptr;
@@ -84,14 +82,14 @@ void Slider::UpdateVisuals() {
         Image* image = fill->GetComponent<Image>();
         if (image && image->type == Image::Type::Filled) {
             image->fillAmount = n;
-            SetAxis(amin, a, 0);
-            SetAxis(amax, a, 1);
+            amin[a] = 0;
+            amax[a] = 1;
         } else if (reversed()) {
-            SetAxis(amin, a, 1 - n);
-            SetAxis(amax, a, 1);
+            amin[a] = 1 - n;
+            amax[a] = 1;
         } else {
-            SetAxis(amin, a, 0);
-            SetAxis(amax, a, n);
+            amin[a] = 0;
+            amax[a] = n;
         }
         fill->SetAnchorMin(amin);
         fill->SetAnchorMax(amax);
@@ -99,8 +97,8 @@ void Slider::UpdateVisuals() {
     if (RectTransform* handle = handleRect.Get()) {
         Vec2 amin = handle->anchorMin(), amax = handle->anchorMax();
         const float at = reversed() ? 1 - n : n;
-        SetAxis(amin, a, at);
-        SetAxis(amax, a, at);
+        amin[a] = at;
+        amax[a] = at;
         handle->SetAnchorMin(amin);
         handle->SetAnchorMax(amax);
     }
@@ -137,10 +135,10 @@ void Slider::UpdateDrag(const PointerEventData& eventData) {
     if (!area) return;
     const Rect r = area->rect();
     const int a = axis();
-    const float size = Axis(r.size(), a);
+    const float size = r.size()[a];
     if (size <= 0) return;
     const Vec2 local = Raycaster::ScreenToLocal(*area, eventData.position) - m_offset;
-    float t = mathf::Clamp01((Axis(local, a) - Axis(r.min(), a)) / size);
+    float t = mathf::Clamp01((local[a] - r.min()[a]) / size);
     if (reversed()) t = 1 - t;
     SetNormalizedValue(t);
 }
