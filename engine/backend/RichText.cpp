@@ -1,26 +1,6 @@
 #include "engine/backend/RichText.h"
 
 namespace kw {
-namespace {
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-bool ParseHexColor(std::string_view hex, Color& out) {
-    if (hex.size() != 6 && hex.size() != 8) return false;
-    uint8_t v[4] = {0, 0, 0, 255};
-    for (size_t k = 0; k < hex.size() / 2; ++k) {
-        const int hi = HexDigit(hex[2 * k]), lo = HexDigit(hex[2 * k + 1]);
-        if (hi < 0 || lo < 0) return false;
-        v[k] = static_cast<uint8_t>(hi * 16 + lo);
-    }
-    out = Color::FromRgba8(v[0], v[1], v[2], v[3]);
-    return true;
-}
-}  // namespace
 
 char32_t RichText::DecodeUtf8(std::string_view s, size_t& i) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
@@ -75,7 +55,7 @@ std::vector<RichChar> RichText::Parse(std::string_view text, bool richText, Colo
             if (rest.starts_with("<color=#")) {
                 const size_t close = rest.find('>');
                 Color c;
-                if (close != std::string_view::npos && ParseHexColor(rest.substr(8, close - 8), c)) {
+                if (close != std::string_view::npos && Color::FromHex(rest.substr(8, close - 8), c)) {
                     // The tag's alpha combines with the label's own, as a fade must reach both.
                     c.a *= base.a;
                     stack.push_back(c);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 namespace kw {
 
@@ -70,6 +71,21 @@ struct Color {
     }
     static constexpr Color FromRgba8(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
         return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
+    }
+    // "RRGGBB" or "RRGGBBAA" (no '#'), either case; false (out untouched) for anything else.
+    static constexpr bool FromHex(std::string_view hex, Color& out) {
+        if (hex.size() != 6 && hex.size() != 8) return false;
+        auto digit = [](char c) {
+            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        };
+        uint8_t v[4] = {0, 0, 0, 255};
+        for (size_t k = 0; k < hex.size() / 2; ++k) {
+            const int hi = digit(hex[2 * k]), lo = digit(hex[2 * k + 1]);
+            if (hi < 0 || lo < 0) return false;
+            v[k] = static_cast<uint8_t>(hi * 16 + lo);
+        }
+        out = FromRgba8(v[0], v[1], v[2], v[3]);
+        return true;
     }
 };
 

@@ -23,27 +23,11 @@ bool ReadFloats(const nlohmann::json& j, float* out, size_t n, ReadContext& ctx,
 }
 }  // namespace detail
 
-namespace {
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-}  // namespace
-
 bool FieldTraits<Color>::Read(Color& out, const nlohmann::json& j, ReadContext& ctx) {
     static constexpr const char* kExpected = "expected a colour: \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)] in 0..1";
     if (j.is_string()) {
-        const auto& s = j.get_ref<const std::string&>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return ctx.Fail(kExpected);
-        uint8_t bytes[4] = {0, 0, 0, 255};
-        for (size_t i = 1, b = 0; i < s.size(); i += 2, ++b) {
-            const int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
-            if (hi < 0 || lo < 0) return ctx.Fail(kExpected);
-            bytes[b] = static_cast<uint8_t>(hi * 16 + lo);
-        }
-        out = Color::FromRgba8(bytes[0], bytes[1], bytes[2], bytes[3]);
+        const std::string_view s = j.get_ref<const std::string&>();
+        if (s.empty() || s[0] != '#' || !Color::FromHex(s.substr(1), out)) return ctx.Fail(kExpected);
         return true;
     }
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {

@@ -220,10 +220,10 @@ private:
 template <class T>
 struct IsFieldTemplate<AssetRef<T>> : std::true_type {};
 
-// An asset by its path ("Atlases/Main"); null or "" for none.
-template <class T>
-struct FieldTraits<AssetRef<T>> {
-    static bool Read(AssetRef<T>& out, const nlohmann::json& j, ReadContext& ctx) {
+// A field written as an asset path ("Atlases/Main"); null or "" for none. P has SetPath.
+template <class P>
+struct AssetPathFieldTraits {
+    static bool Read(P& out, const nlohmann::json& j, ReadContext& ctx) {
         if (j.is_null()) {
             out.SetPath({});
             return true;
@@ -232,8 +232,11 @@ struct FieldTraits<AssetRef<T>> {
         out.SetPath(j.get<std::string>());
         return true;
     }
-    static void Copy(const AssetRef<T>& in, AssetRef<T>& out, CloneContext&) { out = in; }
+    static void Copy(const P& in, P& out, CloneContext&) { out = in; }
 };
+
+template <class T>
+struct FieldTraits<AssetRef<T>> : AssetPathFieldTraits<AssetRef<T>> {};
 
 // A plain struct registered with Registry::Value, written as a JSON object of its fields.
 template <class T>
