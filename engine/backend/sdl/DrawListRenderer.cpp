@@ -77,15 +77,12 @@ void DrawListRenderer::DrawRectQuad(const DrawCmd& cmd, SDL_Texture* tex, const 
     if (!tex) {
         if (col.a == 255 && m_software) {
             const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
-            const SDL_Rect r{x, y, static_cast<int>(std::lround(dst.x + dst.w)) - x,
-                             static_cast<int>(std::lround(dst.y + dst.h)) - y};
-            if (FillOpaque(r, col)) return;
+            FillOpaque({x, y, static_cast<int>(std::lround(dst.x + dst.w)) - x, static_cast<int>(std::lround(dst.y + dst.h)) - y},
+                       col);
+            return;
         }
         SDL_SetRenderDrawColor(m_renderer, col.r, col.g, col.b, col.a);
-        // An opaque fill replaces what lies below: a plain store, not a blend per pixel.
-        if (col.a == 255) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
         SDL_RenderFillRectF(m_renderer, &dst);
-        if (col.a == 255) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
         return;
     }
     int tw = 0, th = 0;
@@ -121,7 +118,15 @@ void DrawListRenderer::DrawRectQuad(const DrawCmd& cmd, SDL_Texture* tex, const 
     SDL_RenderCopyF(m_renderer, use, useSrc, &dst);
 }
 
-bool DrawListRenderer::FillOpaque(SDL_Rect r, SDL_Color col) {
+void DrawListRenderer::FillOpaque(SDL_Rect r, SDL_Color col) {
+    if (m_software && FillDirect(r, col)) return;
+    SDL_SetRenderDrawColor(m_renderer, col.r, col.g, col.b, 255);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(m_renderer, &r);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+bool DrawListRenderer::FillDirect(SDL_Rect r, SDL_Color col) {
     // SDL fills with non-temporal stores, which push the frame out of the cache just before
     // the blends that read it back: a software frame writes its opaque fills itself.
     SDL_Window* window = m_target ? nullptr : SDL_RenderGetWindow(m_renderer);
@@ -170,18 +175,16 @@ void DrawListRenderer::Draw(const DrawList& list, const Rect& viewport, Color ba
     const SDL_Color first = bars ? ToSdl(barColor) : bg;
     m_clipOn = false;
     m_viewportPx = {0, 0, outW, outH};
-    // A view that its first visible command covers needs no clearing of its own.
-    const bool cleared = m_software && (!bars && covered ? true : FillOpaque({0, 0, outW, outH}, first));
-    if (!cleared) {
+    if (!m_software) {
         SDL_SetRenderDrawColor(m_renderer, first.r, first.g, first.b, 255);
         SDL_RenderClear(m_renderer);
+    } else if (bars || !covered) {
+        // A view that its first visible command covers needs no clearing of its own.
+        FillOpaque({0, 0, outW, outH}, first);
     }
     SDL_RenderSetViewport(m_renderer, &vp);
     m_viewportPx = vp;
-    if (bars && !covered && !(m_software && FillOpaque({0, 0, vp.w, vp.h}, bg))) {
-        SDL_SetRenderDrawColor(m_renderer, bg.r, bg.g, bg.b, 255);
-        SDL_RenderFillRect(m_renderer, nullptr);
-    }
+    if (bars && !covered) FillOpaque({0, 0, vp.w, vp.h}, bg);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     m_viewHeight = viewport.height;
 
@@ -261,9 +264,11 @@ void DrawListRenderer::DrawTextCmd(const DrawText& t) {
     // A box without width or height still shows its overflowing text, unscaled.
     const Vec2 ex = bw >= 1 ? (tr - tl) / bw : Vec2{1, 0};
     const Vec2 ey = bh >= 1 ? (bl - tl) / bh : Vec2{0, -1};
+    const bool upright = std::fabs(ex.y) < 1e-3f && std::fabs(ey.x) < 1e-3f && ex.x > 0 && ey.y < 0;
+    const bool unscaled = upright && std::fabs(ex.x - 1) < 1e-3f && std::fabs(ey.y + 1) < 1e-3f;
     // An upright label at its rasterised size lands on whole pixels, so filtering keeps it sharp.
     Vec2 snap;
-    if (std::fabs(ex.x - 1) < 1e-3f && std::fabs(ey.y + 1) < 1e-3f && std::fabs(ex.y) < 1e-3f && std::fabs(ey.x) < 1e-3f) {
+    if (unscaled) {
         const Vec2 origin = tl + ex * e->offset.x + ey * e->offset.y;
         snap = {std::round(origin.x) - origin.x, std::round(origin.y) - origin.y};
     }
@@ -274,15 +279,13 @@ void DrawListRenderer::DrawTextCmd(const DrawText& t) {
     const float x0 = e->offset.x, y0 = e->offset.y;
     const float x1 = x0 + static_cast<float>(e->width), y1 = y0 + static_cast<float>(e->height);
     const SDL_Color c = e->tinted ? ToSdl(t.color) : SDL_Color{255, 255, 255, Byte(t.color.a)};
-    const bool upright = std::fabs(ex.y) < 1e-3f && std::fabs(ey.x) < 1e-3f && ex.x > 0 && ey.y < 0;
     if (upright && m_software) {
         // An upright label is a rectangle copy: the software renderer blits it, where two
         // triangles would be filled and sampled pixel by pixel.
         const SDL_FPoint tl0 = at(x0, y0), br = at(x1, y1);
         SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(e->texture, c.a);
-        const bool snapped = snap.x != 0 || snap.y != 0 || (std::fabs(ex.x - 1) < 1e-3f && std::fabs(ey.y + 1) < 1e-3f);
-        if (snapped) {
+        if (unscaled) {
             const SDL_Rect dst{static_cast<int>(std::lround(tl0.x)), static_cast<int>(std::lround(tl0.y)), e->width,
                                e->height};
             SDL_RenderCopy(m_renderer, e->texture, nullptr, &dst);

@@ -43,9 +43,10 @@ private:
     // The index of the first command that can show in a view of this size.
     // covered: set when that command paints the whole view opaque.
     static size_t FirstVisibleCmd(const DrawList& list, float viewWidth, float viewHeight, bool* covered = nullptr);
-    // An opaque rectangle (viewport pixels, top-left origin) written straight into a software
-    // renderer's target, inside the viewport and clip. False when there is no such target.
-    bool FillOpaque(SDL_Rect r, SDL_Color col);
+    // An opaque rectangle (viewport pixels, top-left origin), inside the viewport and clip.
+    void FillOpaque(SDL_Rect r, SDL_Color col);
+    // The same written straight into a software renderer's target; false when there is none.
+    bool FillDirect(SDL_Rect r, SDL_Color col);
     void DrawRectQuad(const DrawCmd& cmd, SDL_Texture* tex, const RectQuad& q);
     void Flush(SDL_Texture* texture);
     void DrawTextCmd(const DrawText& t);
