@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/DrawListRenderer.h"
 
 #include <SDL2/SDL.h>
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,7 @@ bool IsSoftware(SDL_Renderer* r) {
 
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, TextEngine& text, SDL_Surface* target)
     : m_renderer(renderer), m_target(target), m_software(IsSoftware(renderer)), m_textures(renderer, m_software), m_texts(renderer, text) {
-    m_texts.SetBakeColours(m_software);
+    m_texts.SetForSoftware(m_software);
 }
 
 // Two triangles in the UI's quad order (0 1 2, 0 2 3) that span an upright rectangle with
@@ -93,19 +94,28 @@ void DrawListRenderer::DrawRectQuad(const DrawCmd& cmd, SDL_Texture* tex, const 
     SDL_Texture* use = tex;
     const SDL_Rect* useSrc = &src;
     if (m_software) {
+        SDL_Surface* pixels = m_textures.Pixels(cmd.texture, cmd.tint);
         // Whole pixels, and a ready-scaled copy when the size differs: a plain blit.
         const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
         const SDL_Rect idst{x, y, static_cast<int>(std::lround(dst.x + dst.w)) - x,
                             static_cast<int>(std::lround(dst.y + dst.h)) - y};
         if (idst.w <= 0 || idst.h <= 0) return;
         if (idst.w != src.w || idst.h != src.h) {
-            if (SDL_Texture* scaled = m_textures.Scaled(cmd.texture, cmd.tint, src.x, src.y, src.w, src.h, idst.w, idst.h)) {
-                use = scaled;
-                useSrc = nullptr;
-            }
+            const TextureCache::Piece scaled =
+                m_textures.Scaled(cmd.texture, cmd.tint, src.x, src.y, src.w, src.h, idst.w, idst.h);
+            use = scaled.texture;
+            pixels = scaled.pixels;
+            useSrc = nullptr;
         }
         // A fully opaque part at full alpha is a plain copy, not a blend per pixel.
         const bool opaque = col.a == 255 && m_textures.Opaque(cmd.texture, cmd.tint, src.x, src.y, src.w, src.h);
+        const bool plain = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
+        if (use && pixels && plain && BlitDirect(pixels, useSrc, idst, opaque)) return;
+        if (!use) {
+            // No scaled copy this frame: SDL scales while drawing.
+            use = tex;
+            useSrc = &src;
+        }
         SDL_SetTextureColorMod(use, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(use, col.a);
         if (opaque) SDL_SetTextureBlendMode(use, SDL_BLENDMODE_NONE);
@@ -126,20 +136,32 @@ void DrawListRenderer::FillOpaque(SDL_Rect r, SDL_Color col) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
-bool DrawListRenderer::FillDirect(SDL_Rect r, SDL_Color col) {
-    // SDL fills with non-temporal stores, which push the frame out of the cache just before
-    // the blends that read it back: a software frame writes its opaque fills itself.
+SDL_Surface* DrawListRenderer::DirectTarget() const {
     SDL_Window* window = m_target ? nullptr : SDL_RenderGetWindow(m_renderer);
     SDL_Surface* target = m_target ? m_target : window ? SDL_GetWindowSurface(window) : nullptr;
-    if (!target || target->format->BytesPerPixel != 4 || SDL_MUSTLOCK(target)) return false;
-    SDL_Rect area{m_viewportPx.x + r.x, m_viewportPx.y + r.y, r.w, r.h};
+    if (!target || SDL_MUSTLOCK(target)) return nullptr;
+    const Uint32 f = target->format->format;
+    return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888 ? target : nullptr;
+}
+
+bool DrawListRenderer::DirectArea(SDL_Surface* target, SDL_Rect r, SDL_Rect& area) const {
+    area = {m_viewportPx.x + r.x, m_viewportPx.y + r.y, r.w, r.h};
     SDL_Rect bound = m_viewportPx;
     if (m_clipOn) {
         const SDL_Rect clip{m_viewportPx.x + m_clipPx.x, m_viewportPx.y + m_clipPx.y, m_clipPx.w, m_clipPx.h};
-        if (!SDL_IntersectRect(&bound, &clip, &bound)) return true;
+        if (!SDL_IntersectRect(&bound, &clip, &bound)) return false;
     }
     const SDL_Rect surface{0, 0, target->w, target->h};
-    if (!SDL_IntersectRect(&bound, &surface, &bound) || !SDL_IntersectRect(&area, &bound, &area)) return true;
+    return SDL_IntersectRect(&bound, &surface, &bound) && SDL_IntersectRect(&area, &bound, &area);
+}
+
+bool DrawListRenderer::FillDirect(SDL_Rect r, SDL_Color col) {
+    // SDL fills with non-temporal stores, which push the frame out of the cache just before
+    // the blends that read it back: a software frame writes its opaque fills itself.
+    SDL_Surface* target = DirectTarget();
+    if (!target) return false;
+    SDL_Rect area;
+    if (!DirectArea(target, r, area)) return true;
     // What is queued so far lies below the fill.
     SDL_RenderFlush(m_renderer);
     const Uint32 value = SDL_MapRGBA(target->format, col.r, col.g, col.b, 255);
@@ -147,6 +169,78 @@ bool DrawListRenderer::FillDirect(SDL_Rect r, SDL_Color col) {
     for (int y = area.y; y < area.y + area.h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(rows + static_cast<ptrdiff_t>(y) * target->pitch) + area.x;
         std::fill_n(row, area.w, value);
+    }
+    return true;
+}
+
+namespace {
+// One row of straight-alpha source pixels over the frame, as SDL blends them
+// (rgb = src · a + dst · (1 − a), alpha = a + dst alpha · (1 − a)), four pixels at a time:
+// runs of clear pixels are skipped and runs of solid ones stored, which is most of a glyph
+// or an icon.
+void BlendRow(const Uint32* s, Uint32* d, int n) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
+    // (x · a + y · (255 − a)) / 255, rounded, on 16-bit lanes; the sum stays below 65 536.
+    auto mix = [&](__m128i x, __m128i y, __m128i a) {
+        __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, a), _mm_mullo_epi16(y, _mm_sub_epi16(c255, a))), c128);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+        const __m128i sa = _mm_and_si128(sp, alpha);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xFFFF) continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, alpha)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), sp);
+            continue;
+        }
+        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+        // The source's alpha lane reads 255, so the same mix gives the alpha rule.
+        const __m128i so = _mm_or_si128(sp, alpha);
+        const __m128i lo = _mm_unpacklo_epi8(sp, zero), hi = _mm_unpackhi_epi8(sp, zero);
+        const __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF);
+        const __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF);
+        const __m128i rlo = mix(_mm_unpacklo_epi8(so, zero), _mm_unpacklo_epi8(dp, zero), alo);
+        const __m128i rhi = mix(_mm_unpackhi_epi8(so, zero), _mm_unpackhi_epi8(dp, zero), ahi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(rlo, rhi));
+    }
+    for (; x < n; ++x) {
+        const Uint32 p = s[x] | 0xFF000000u, q = d[x];
+        const uint32_t a = s[x] >> 24, ia = 255 - a;
+        if (a == 0) continue;
+        Uint32 out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const uint32_t t = ((p >> shift) & 0xFF) * a + ((q >> shift) & 0xFF) * ia + 128;
+            out |= ((t + (t >> 8)) >> 8) << shift;
+        }
+        d[x] = out;
+    }
+}
+}  // namespace
+
+bool DrawListRenderer::BlitDirect(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Rect r, bool opaque) {
+    // SDL blends every pixel of a copy, transparent or not. Pictures here are mostly
+    // see-through (glyphs, round icons) or solid, so a software frame copies them itself.
+    SDL_Surface* target = DirectTarget();
+    if (!target || !src || src->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(src)) return false;
+    const SDL_Rect from = srcRect ? *srcRect : SDL_Rect{0, 0, src->w, src->h};
+    if (from.w != r.w || from.h != r.h || from.x < 0 || from.y < 0 || from.x + from.w > src->w ||
+        from.y + from.h > src->h)
+        return false;
+    SDL_Rect area;
+    if (!DirectArea(target, r, area)) return true;
+    // What is queued so far lies below the picture.
+    SDL_RenderFlush(m_renderer);
+    const int sx = from.x + (area.x - (m_viewportPx.x + r.x)), sy = from.y + (area.y - (m_viewportPx.y + r.y));
+    auto* dstRows = static_cast<uint8_t*>(target->pixels);
+    const auto* srcRows = static_cast<const uint8_t*>(src->pixels);
+    for (int y = 0; y < area.h; ++y) {
+        auto* d = reinterpret_cast<Uint32*>(dstRows + static_cast<ptrdiff_t>(area.y + y) * target->pitch) + area.x;
+        const auto* s = reinterpret_cast<const Uint32*>(srcRows + static_cast<ptrdiff_t>(sy + y) * src->pitch) + sx;
+        if (opaque) std::copy_n(s, area.w, d);
+        else BlendRow(s, d, area.w);
     }
     return true;
 }
@@ -288,6 +382,8 @@ void DrawListRenderer::DrawTextCmd(const DrawText& t) {
         if (unscaled) {
             const SDL_Rect dst{static_cast<int>(std::lround(tl0.x)), static_cast<int>(std::lround(tl0.y)), e->width,
                                e->height};
+            const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+            if (e->pixels && plain && BlitDirect(e->pixels, nullptr, dst, false)) return;
             SDL_RenderCopy(m_renderer, e->texture, nullptr, &dst);
         } else {
             const SDL_FRect dst{tl0.x, tl0.y, br.x - tl0.x, br.y - tl0.y};

@@ -28,9 +28,16 @@ TextCache::TextCache(SDL_Renderer* renderer, TextEngine& engine, size_t capacity
 
 TextCache::~TextCache() { Clear(); }
 
+void TextCache::Free(Entry& e) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.pixels) SDL_FreeSurface(e.pixels);
+    e.texture = nullptr;
+    e.pixels = nullptr;
+}
+
 void TextCache::Clear() {
     for (auto& [key, e] : m_lru)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+        Free(e);
     m_lru.clear();
     m_map.clear();
 }
@@ -40,7 +47,7 @@ const TextCache::Entry* TextCache::Get(const DrawText& t) {
     // One colour and no colour glyphs: drawn in white and tinted when drawn, so a colour tween
     // reuses the picture. Colour tags and emoji need their colours in the picture itself.
     const bool tags = t.style.richText && t.text.find("<color=") != std::string::npos;
-    if (!tags && !m_bakeColours) {
+    if (!tags && !m_forSoftware) {
         const Entry* white = Lookup(t, Color::White());
         if (white && !white->colourGlyphs) return white;
     }
@@ -69,7 +76,8 @@ const TextCache::Entry* TextCache::Lookup(const DrawText& t, Color base) {
         e.width = r.surface->w;
         e.height = r.surface->h;
         e.offset = r.offset;
-        SDL_FreeSurface(r.surface);
+        if (m_forSoftware && e.texture) e.pixels = r.surface;
+        else SDL_FreeSurface(r.surface);
         if (e.texture) {
             SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
@@ -81,7 +89,7 @@ const TextCache::Entry* TextCache::Lookup(const DrawText& t, Color base) {
     while (m_lru.size() > m_capacity) {
         auto& last = m_lru.back();
         if (&last.second == made) break;
-        if (last.second.texture) SDL_DestroyTexture(last.second.texture);
+        Free(last.second);
         m_map.erase(last.first);
         m_lru.pop_back();
     }

@@ -8,6 +8,7 @@
 #include "engine/ui/DrawList.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace kw {
@@ -19,6 +20,7 @@ class TextCache {
 public:
     struct Entry {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;  // the picture (ARGB8888), kept for software frames
         int width = 0, height = 0;
         Vec2 offset;     // top-left of the picture relative to the box's, pixels
         Vec2 boxPixels;  // the box it was laid out in, pixels
@@ -31,9 +33,10 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // Software renderers blend a colour-modulated picture pixel by pixel in slow generic code:
-    // with this set every text is drawn in its own colour, and a colour change draws anew.
-    void SetBakeColours(bool on) { m_bakeColours = on; }
+    // For software renderers, which blend a colour-modulated picture in slow generic code and
+    // are quicker copying pixels themselves: every text is drawn in its own colour (a colour
+    // change draws anew) and its pixels are kept.
+    void SetForSoftware(bool on) { m_forSoftware = on; }
 
     // Null when nothing could be drawn (an empty text, no fonts).
     const Entry* Get(const DrawText& text);
@@ -55,6 +58,7 @@ private:
     };
     using Lru = std::list<std::pair<Key, Entry>>;
     const Entry* Lookup(const DrawText& text, Color base);
+    static void Free(Entry& e);
 
     SDL_Renderer* m_renderer;
     TextEngine& m_engine;
@@ -62,7 +66,7 @@ private:
     Lru m_lru;  // most recent first
     std::unordered_map<Key, Lru::iterator, KeyHash> m_map;
     size_t m_rasterisations = 0;
-    bool m_bakeColours = false;
+    bool m_forSoftware = false;
 };
 
 }  // namespace kw

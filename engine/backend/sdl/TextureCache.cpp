@@ -35,6 +35,8 @@ void ApplyTint(SDL_Surface* s, Tint tint) {
 
 constexpr size_t kMaxScaled = 1024;
 constexpr int kMaxScaledArea = 512 * 512;
+// The scaled copies' pixels are kept beside them, for software frames to copy straight from.
+constexpr size_t kMaxScaledBytes = size_t{48} << 20;
 // Beyond this many new copies in one frame (a tween scaling hundreds of icons) images are
 // scaled while drawing instead.
 constexpr int kScaledPerFrame = 96;
@@ -61,7 +63,8 @@ void TextureCache::Free(Entry& e) {
     std::erase_if(m_opaque, [&e](const auto& kv) { return kv.first.id == e.id; });
     for (auto it = m_scaledLru.begin(); it != m_scaledLru.end();) {
         if (it->first.id == e.id) {
-            SDL_DestroyTexture(it->second);
+            m_scaledBytes -= static_cast<size_t>(it->second.pixels->w) * static_cast<size_t>(it->second.pixels->h) * 4;
+            Free(it->second);
             m_scaled.erase(it->first);
             it = m_scaledLru.erase(it);
         } else {
@@ -93,40 +96,59 @@ void TextureCache::Clear() {
     m_opaque.clear();
     for (auto& [key, e] : m_entries) Free(e);
     m_entries.clear();
-    for (auto& [key, t] : m_scaledLru) SDL_DestroyTexture(t);
+    for (auto& [key, piece] : m_scaledLru) Free(piece);
+    m_scaledBytes = 0;
     m_scaledLru.clear();
     m_scaled.clear();
 }
 
-SDL_Texture* TextureCache::Scaled(const Texture* texture, Tint tint, int sx, int sy, int sw, int sh, int w, int h) {
-    if (!m_keepPixels || w <= 0 || h <= 0 || w * h > kMaxScaledArea) return nullptr;
-    if (!Get(texture, tint)) return nullptr;
+void TextureCache::Free(Piece& p) {
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    if (p.pixels) SDL_FreeSurface(p.pixels);
+    p = {};
+}
+
+SDL_Surface* TextureCache::Pixels(const Texture* texture, Tint tint) {
+    if (!m_keepPixels || !Get(texture, tint)) return nullptr;
+    return m_entries[texture].pixels[static_cast<size_t>(tint)];
+}
+
+TextureCache::Piece TextureCache::Scaled(const Texture* texture, Tint tint, int sx, int sy, int sw, int sh, int w,
+                                         int h) {
+    if (!m_keepPixels || w <= 0 || h <= 0 || w * h > kMaxScaledArea) return {};
+    if (!Get(texture, tint)) return {};
     Entry& e = m_entries[texture];
     SDL_Surface* src = e.pixels[static_cast<size_t>(tint)];
-    if (!src || sx < 0 || sy < 0 || sw <= 0 || sh <= 0 || sx + sw > src->w || sy + sh > src->h) return nullptr;
+    if (!src || sx < 0 || sy < 0 || sw <= 0 || sh <= 0 || sx + sw > src->w || sy + sh > src->h) return {};
     const ScaledKey key{e.id, static_cast<int>(tint), sx, sy, sw, sh, w, h};
     if (auto it = m_scaled.find(key); it != m_scaled.end()) {
         m_scaledLru.splice(m_scaledLru.begin(), m_scaledLru, it->second);
         return it->second->second;
     }
-    if (m_scaledThisFrame >= kScaledPerFrame) return nullptr;
+    if (m_scaledThisFrame >= kScaledPerFrame) return {};
     ++m_scaledThisFrame;
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!dst) return nullptr;
+    Piece piece;
+    piece.pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!piece.pixels) return {};
     const SDL_Rect r{sx, sy, sw, sh};
-    SDL_Texture* t = nullptr;
-    if (SDL_SoftStretchLinear(src, &r, dst, nullptr) == 0) t = SDL_CreateTextureFromSurface(m_renderer, dst);
-    SDL_FreeSurface(dst);
-    if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    m_scaledLru.emplace_front(key, t);
+    if (SDL_SoftStretchLinear(src, &r, piece.pixels, nullptr) == 0)
+        piece.texture = SDL_CreateTextureFromSurface(m_renderer, piece.pixels);
+    if (!piece.texture) {
+        Free(piece);
+        return {};
+    }
+    SDL_SetTextureBlendMode(piece.texture, SDL_BLENDMODE_BLEND);
+    m_scaledLru.emplace_front(key, piece);
     m_scaled[key] = m_scaledLru.begin();
-    while (m_scaledLru.size() > kMaxScaled) {
-        SDL_DestroyTexture(m_scaledLru.back().second);
-        m_scaled.erase(m_scaledLru.back().first);
+    m_scaledBytes += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    while (m_scaledLru.size() > kMaxScaled || (m_scaledBytes > kMaxScaledBytes && m_scaledLru.size() > 1)) {
+        auto& last = m_scaledLru.back();
+        m_scaledBytes -= static_cast<size_t>(last.second.pixels->w) * static_cast<size_t>(last.second.pixels->h) * 4;
+        Free(last.second);
+        m_scaled.erase(last.first);
         m_scaledLru.pop_back();
     }
-    return t;
+    return piece;
 }
 
 void TextureCache::Purge() {

@@ -26,11 +26,20 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
+    // An image as the renderer holds it, and its pixels (ARGB8888) when they are kept.
+    struct Piece {
+        SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;
+        explicit operator bool() const { return texture != nullptr; }
+    };
+
     // Null when the bytes do not decode (logged once per asset).
     SDL_Texture* Get(const Texture* texture, Tint tint = Tint::Default);
-    // The part src (texture pixels, origin top-left) of the image, scaled to w × h. Null when
+    // The decoded pixels behind Get; null unless pixels are kept.
+    SDL_Surface* Pixels(const Texture* texture, Tint tint = Tint::Default);
+    // The part src (texture pixels, origin top-left) of the image, scaled to w × h. Empty when
     // there is no such copy and none is made now (too big, or too many made this frame).
-    SDL_Texture* Scaled(const Texture* texture, Tint tint, int sx, int sy, int sw, int sh, int w, int h);
+    Piece Scaled(const Texture* texture, Tint tint, int sx, int sy, int sw, int sh, int w, int h);
     // Whether every pixel of the part src is fully opaque, so that it may be copied without
     // blending. False when the pixels are not kept or the part is out of the image.
     bool Opaque(const Texture* texture, Tint tint, int sx, int sy, int sw, int sh);
@@ -60,7 +69,8 @@ private:
     struct ScaledHash {
         size_t operator()(const ScaledKey& k) const;
     };
-    using ScaledLru = std::list<std::pair<ScaledKey, SDL_Texture*>>;
+    using ScaledLru = std::list<std::pair<ScaledKey, Piece>>;
+    static void Free(Piece& p);
     void Free(Entry& e);
     SDL_Renderer* m_renderer;
     bool m_keepPixels;
@@ -71,6 +81,7 @@ private:
     size_t m_decodes = 0;
     uint64_t m_nextId = 1;
     int m_scaledThisFrame = 0;
+    size_t m_scaledBytes = 0;
 };
 
 }  // namespace kw

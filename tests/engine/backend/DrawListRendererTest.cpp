@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "engine/backend/sdl/DrawListRenderer.h"
 #include "engine/backend/sdl/FontLibrary.h"
@@ -199,6 +201,41 @@ TEST_F(DrawListRendererTest, OpaqueFillsAndImagePartsStayInsideTheViewAndClip) {
     EXPECT_EQ(target.At(24, 13), 0xFFFFFFFFu);   // red's clipped half: the clear colour
     EXPECT_EQ(target.At(40, 7), 0xFF3F8F7Au);    // the opaque row, exactly
     EXPECT_TRUE(Near(target.At(40, 23), 0xFF7F7FFFu));  // the see-through row, blended over white
+}
+
+// Software frames copy pictures themselves: every alpha, in the four-pixel runs and the
+// row's tail, must come out as SDL's own blend does, clear pixels leaving the frame as it was
+// and solid ones replacing it.
+TEST_F(DrawListRendererTest, CopiedPicturesBlendAsSdlDoes) {
+    const uint8_t alphas[] = {0, 1, 64, 128, 200, 254, 255, 0, 0, 0, 0, 255, 255, 255, 255, 90, 30};
+    constexpr int w = static_cast<int>(sizeof(alphas));
+    const auto colour = [&](int x, int) { return uint32_t{alphas[x]} << 24 | (0x3F8F7Au ^ static_cast<uint32_t>(x * 0x0A0B0C)); };
+    kw::Texture tex("alphas", kwtest::MakePng(w, 1, colour));
+    kw::DrawList list;
+    list.clearColor = kw::Color::FromRgba8(0xF5, 0xEC, 0xDB);
+    AddQuad(list, 0, 40, 64, 64, kw::Color::FromRgba8(0x80, 0x20, 0xC0));  // a second ground
+    AddQuad(list, 3, 10, 3 + w, 11, kw::Color::White(), &tex);              // over paper
+    AddQuad(list, 3, 50, 3 + w, 51, kw::Color::White(), &tex);              // over purple
+    drawer.Draw(list, viewport, bars);
+
+    SDL_Surface* one = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* ground = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_SetSurfaceBlendMode(one, SDL_BLENDMODE_BLEND);
+    for (const auto& [row, under] : {std::pair{63 - 10, 0xFFF5ECDBu}, std::pair{63 - 50, 0xFF8020C0u}}) {
+        for (int x = 0; x < w; ++x) {
+            SCOPED_TRACE("alpha " + std::to_string(alphas[x]) + " at " + std::to_string(x));
+            *static_cast<uint32_t*>(one->pixels) = colour(x, 0);
+            *static_cast<uint32_t*>(ground->pixels) = under;
+            SDL_BlitSurface(one, nullptr, ground, nullptr);
+            const uint32_t expected = *static_cast<uint32_t*>(ground->pixels);
+            const uint32_t got = target.At(3 + x, row);
+            if (alphas[x] == 0) EXPECT_EQ(got, under);
+            else if (alphas[x] == 255) EXPECT_EQ(got & 0xFFFFFFu, colour(x, 0) & 0xFFFFFFu);
+            else EXPECT_TRUE(Near(got, expected));
+        }
+    }
+    SDL_FreeSurface(one);
+    SDL_FreeSurface(ground);
 }
 
 // The left and right columns with ink (anything not black) in the target, or -1s.
