@@ -1,7 +1,9 @@
 #include "engine/backend/sdl/DrawListRenderer.h"
 
 #include <SDL2/SDL.h>
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -179,6 +181,8 @@ namespace {
 // runs of clear pixels are skipped and runs of solid ones stored, which is most of a glyph
 // or an icon.
 void BlendRow(const Uint32* s, Uint32* d, int n) {
+    int x = 0;
+#if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
@@ -187,7 +191,6 @@ void BlendRow(const Uint32* s, Uint32* d, int n) {
         __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, a), _mm_mullo_epi16(y, _mm_sub_epi16(c255, a))), c128);
         return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
     };
-    int x = 0;
     for (; x + 4 <= n; x += 4) {
         const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
         const __m128i sa = _mm_and_si128(sp, alpha);
@@ -206,6 +209,7 @@ void BlendRow(const Uint32* s, Uint32* d, int n) {
         const __m128i rhi = mix(_mm_unpackhi_epi8(so, zero), _mm_unpackhi_epi8(dp, zero), ahi);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(rlo, rhi));
     }
+#endif
     for (; x < n; ++x) {
         const Uint32 p = s[x] | 0xFF000000u, q = d[x];
         const uint32_t a = s[x] >> 24, ia = 255 - a;
