@@ -3,8 +3,10 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <functional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -33,6 +35,25 @@ State& S() {
     return s;
 }
 
+struct Listeners {
+    int nextId = 1;
+    std::vector<std::pair<int, std::function<void()>>> list;
+    bool quiet = false;  // the implicit first load
+};
+
+Listeners& L() {
+    static Listeners l;
+    return l;
+}
+
+void NotifyChanged() {
+    if (L().quiet) return;
+    // A copy: a listener may add or remove listeners.
+    const auto listeners = L().list;
+    for (const auto& [id, listener] : listeners)
+        if (listener) listener();
+}
+
 void UpdateColumn() {
     auto& s = S();
     s.column = -1;
@@ -43,7 +64,9 @@ void UpdateColumn() {
 void EnsureLoaded() {
     if (!S().loaded) {
         S().loaded = true;  // once, even when the file is missing
+        L().quiet = true;
         Localization::LoadDefault();
+        L().quiet = false;
     }
 }
 
@@ -123,6 +146,7 @@ bool Localization::LoadFromText(std::string_view tsv, const std::string& source)
     s.warned.clear();
     UpdateColumn();
     if (s.column < 0) Log::Warning(source, ": no column for the current language '", s.language, "'");
+    NotifyChanged();
     return true;
 }
 
@@ -163,9 +187,21 @@ const std::string& Localization::CurrentLanguage() { return S().language; }
 void Localization::SetLanguage(const std::string& code) {
     EnsureLoaded();
     auto& s = S();
+    const bool changed = s.language != code;
     s.language = code;
     UpdateColumn();
     if (s.column < 0) Log::Warning("Localization: the term table has no column for the language '", code, "'");
+    if (changed) NotifyChanged();
+}
+
+int Localization::AddChangeListener(std::function<void()> listener) {
+    const int id = L().nextId++;
+    L().list.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Localization::RemoveChangeListener(int id) {
+    std::erase_if(L().list, [id](const auto& entry) { return entry.first == id; });
 }
 
 std::vector<std::string> Localization::Languages() {

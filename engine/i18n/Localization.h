@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,11 @@ public:
     static bool LoadFromFile(const std::string& path);
     static bool LoadDefault();
     static std::string DefaultPath();
+
+    // Called after the language or the table changed, so that shown texts can follow; the
+    // table's implicit first load is no change. Listeners outlive Reset. Returns an id.
+    static int AddChangeListener(std::function<void()> listener);
+    static void RemoveChangeListener(int id);
 
     // Back to no table, the default language and no warnings given (tests).
     static void Reset();

@@ -12,8 +12,6 @@ namespace kindwater {
 void LoadingUI::OnOpen() {
     realp = 0;
     SetBar(0);
-    // The template's texts are terms, shown in the player's language (once it is known).
-    m_terms.Apply(gameObject());
 }
 
 float LoadingUI::Value() const {
@@ -26,7 +24,6 @@ void LoadingUI::SetBar(float value) {
 }
 
 void LoadingUI::LateUpdate() {
-    m_terms.Refresh();
     const float t = speed * kw::Time::deltaTime();
     const float value = Value();
     if (realp < 1) {

@@ -2,7 +2,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Slider.h"
-#include "src/ui/framework/TermTexts.h"
 #include "src/ui/framework/UIBase.h"
 
 namespace kindwater {
@@ -26,7 +25,6 @@ public:
 
 private:
     void SetBar(float value);
-    TermTexts m_terms;
 };
 
 }  // namespace kindwater

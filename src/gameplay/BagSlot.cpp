@@ -47,12 +47,6 @@ bool BagSlot::ChestShown() const {
 }
 
 void BagSlot::Awake() {
-    // The hints carry terms on the template; slots are made outside any window's own pass.
-    for (const auto* hint : {&NumTip, &DropTip}) {
-        if (kw::GameObject* obj = hint->Get())
-            for (kw::Text* text : obj->GetComponentsInChildren<kw::Text>(true))
-                if (kw::Localization::HasTerm(text->text)) text->SetText(kw::Localization::Translate(text->text));
-    }
     kw::Ref<BagSlot> self(this);
     AddTriggersListener(kw::EventTriggerType::PointerDown, [self](kw::PointerEventData& e) {
         if (BagSlot* s = self.Get()) s->OnPointerDown(e);

@@ -18,9 +18,6 @@ void SetTerm(kw::Text* text, const std::string& term) {
 
 void BuffInfoUI::Awake() {
     UIBase::Awake();
-    // The template's fixed labels are terms, shown in the player's language.
-    for (kw::Text* text : gameObject()->GetComponentsInChildren<kw::Text>(true))
-        if (kw::Localization::HasTerm(text->text)) text->SetText(kw::Localization::Translate(text->text));
     if (kw::Button* bg = BgBtn.Get()) bg->onClick.AddListener([this] { Close(); });
 }
 

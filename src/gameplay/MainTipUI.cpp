@@ -2,15 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "src/gameplay/StartUI.h"
 #include "src/res/ResourceManager.h"
 
 namespace kindwater {
-
-void MainTipUI::OnOpen() { m_terms.Apply(gameObject()); }
-
-// Opened before the saved language is read, like the start screen.
-void MainTipUI::LateUpdate() { m_terms.Refresh(); }
 
 kw::GameObject* MainTipUI::SetTip(const std::string& name) {
     kw::GameObject* tip = ResourceManager::AllocObjectSync(TIP_PATH + name);
@@ -20,7 +14,7 @@ kw::GameObject* MainTipUI::SetTip(const std::string& name) {
     t->SetLocalPosition({0, 0, 0});
     t->SetLocalScale({1, 1, 1});
     t->SetLocalRotation(kw::Quat::Identity());
-    m_terms.Apply(tip);
+    TranslateTerms(tip);
     return tip;
 }
 

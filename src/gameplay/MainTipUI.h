@@ -3,7 +3,6 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "src/ui/framework/TermTexts.h"
 #include "src/ui/framework/UIBase.h"
 
 namespace kindwater {
@@ -15,13 +14,8 @@ public:
 
     kw::Ref<kw::Transform> Node;
 
-    void OnOpen() override;
-    void LateUpdate() override;
     // Puts the tip named name under Node; nothing happens when there is no such tip.
     kw::GameObject* SetTip(const std::string& name);
-
-private:
-    TermTexts m_terms;
 };
 
 }  // namespace kindwater

@@ -13,7 +13,6 @@
 #include "src/gameplay/BuffSystem.h"
 #include "src/gameplay/ChestOpen.h"
 #include "src/gameplay/MapSelectUI.h"
-#include "src/gameplay/StartUI.h"
 #include "src/msg/MsgDefine.h"
 #include "src/msg/MsgManager.h"
 #include "src/res/AtlasManager.h"
@@ -94,7 +93,6 @@ void MainUI::Awake() {
 
 void MainUI::OnOpen() {
     UIBase::OnOpen();
-    TranslateTerms(gameObject());
     GameBase* root = GameBase::Instance();
     Battle* battle = Battle::Instance();
     if (root && root->Account && battle) BuffSystem::RestoreBuffs(*battle, &Buffs, *root->Account);

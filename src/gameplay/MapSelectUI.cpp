@@ -6,7 +6,6 @@
 #include "src/audio/AudioManager.h"
 #include "src/config/ConfigManager.h"
 #include "src/config/MapCfg.h"
-#include "src/gameplay/StartUI.h"
 #include "src/res/AtlasManager.h"
 
 namespace kindwater {
@@ -28,7 +27,6 @@ void MapSelectUI::Awake() {
 }
 
 void MapSelectUI::OnOpen() {
-    TranslateTerms(gameObject());
     // A window reopened from the cache keeps its slots: drop the old listeners first.
     for (auto& [button, id] : m_slotListeners)
         if (button) button->onClick.RemoveListener(id);

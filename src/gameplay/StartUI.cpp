@@ -10,12 +10,6 @@
 
 namespace kindwater {
 
-void TranslateTerms(kw::GameObject* root) {
-    if (!root) return;
-    for (kw::Text* text : root->GetComponentsInChildren<kw::Text>(true))
-        if (kw::Localization::HasTerm(text->text)) text->SetText(kw::Localization::Translate(text->text));
-}
-
 void StartUI::Awake() {
     UIBase::Awake();
     if (!Start || m_listener) return;
@@ -24,11 +18,6 @@ void StartUI::Awake() {
         if (StartUI* ui = self.Get()) ui->OnStartPressed();
     });
 }
-
-void StartUI::OnOpen() { m_terms.Apply(gameObject()); }
-
-// The window opens before the saved language is read; it follows the language once it is.
-void StartUI::LateUpdate() { m_terms.Refresh(); }
 
 void StartUI::OnStartPressed() {
     if (auto* audio = AudioManager::Instance()) audio->PlayOnceSingle("UI/click", 0.15f);

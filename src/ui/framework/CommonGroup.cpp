@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "src/core/GameBase.h"
 #include "src/res/ResourceManager.h"
+#include "src/ui/framework/UIBase.h"
 
 namespace kindwater {
 
@@ -14,7 +15,9 @@ kw::GameObject* CommonGroup::AddSlotObject() {
         CacheList.pop_back();
         if (obj && obj->IsMarkedForDestroy()) obj = nullptr;
     }
+    bool made = false;
     if (!obj) {
+        made = true;
         obj = ResourceManager::AllocObjectSync(Path);
         if (!obj) {
             kw::Log::Error("未找到对象", Path);
@@ -33,6 +36,10 @@ kw::GameObject* CommonGroup::AddSlotObject() {
     // The cached slots stay behind the active ones.
     for (auto it = CacheList.rbegin(); it != CacheList.rend(); ++it)
         if (kw::GameObject* cached = it->Get()) cached->transform()->SetAsLastSibling();
+
+    // A new slot's template texts follow its window's language like the window's own.
+    if (made)
+        if (UIBase* window = obj->GetComponentInParent<UIBase>()) window->TranslateTerms(obj);
 
     ObjList.emplace_back(obj);
     return obj;

@@ -10,21 +10,23 @@ void TermTexts::Apply(kw::GameObject* root) {
     if (root) {
         for (kw::Text* text : root->GetComponentsInChildren<kw::Text>(true)) {
             const bool known = std::any_of(m_texts.begin(), m_texts.end(),
-                                           [text](const auto& t) { return t.first.Get() == text; });
-            if (!known && kw::Localization::HasTerm(text->text)) m_texts.emplace_back(kw::Ref<kw::Text>(text), text->text);
+                                           [text](const Entry& e) { return e.text.Get() == text; });
+            if (!known && kw::Localization::HasTerm(text->text))
+                m_texts.push_back({kw::Ref<kw::Text>(text), text->text, text->text});
         }
     }
     Show();
 }
 
-void TermTexts::Refresh() {
-    if (m_language != kw::Localization::CurrentLanguage()) Show();
-}
-
 void TermTexts::Show() {
-    m_language = kw::Localization::CurrentLanguage();
-    std::erase_if(m_texts, [](const auto& t) { return !t.first; });
-    for (auto& [text, term] : m_texts) text->SetText(kw::Localization::Translate(term));
+    // A text the window's code has since written is the code's to keep up to date.
+    std::erase_if(m_texts, [](const Entry& e) {
+        return !e.text || (e.text->text != e.shown && e.text->text != e.term);
+    });
+    for (Entry& e : m_texts) {
+        e.shown = kw::Localization::Translate(e.term);
+        e.text->SetText(e.shown);
+    }
 }
 
 }  // namespace kindwater

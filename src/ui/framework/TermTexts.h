@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -9,21 +8,22 @@
 
 namespace kindwater {
 
-// The texts of a window whose strings are localization terms, shown in the player's language
-// and shown again when the language changes: the first windows open before the saved
-// language is read.
+// The texts of a window whose template strings are localization terms, shown in the player's
+// language and shown again when it changes. Each window has one (UIBase::TranslateTerms).
 class TermTexts {
 public:
-    // Takes in the term texts under root not yet known (a window's own, or a part added to it
-    // since) and shows every known one in the current language.
+    // Takes in the term texts under root not yet known (the window's own, or a part added to
+    // it since) and shows every known one in the current language.
     void Apply(kw::GameObject* root);
-    // Shows them again when the language changed since they were last shown.
-    void Refresh();
 
 private:
     void Show();
-    std::vector<std::pair<kw::Ref<kw::Text>, std::string>> m_texts;
-    std::string m_language;
+    struct Entry {
+        kw::Ref<kw::Text> text;
+        std::string term;
+        std::string shown;  // what we wrote last; anything else was written by the window's code
+    };
+    std::vector<Entry> m_texts;
 };
 
 }  // namespace kindwater

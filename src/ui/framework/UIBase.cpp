@@ -81,6 +81,8 @@ void UIBase::SetSortingOrder(int value) {
     own->sortingOrder = value;
 }
 
+void UIBase::TranslateTerms(kw::GameObject* part) { m_terms.Apply(part ? part : gameObject()); }
+
 void UIBase::TextToValue(kw::Text* label, int64_t last, int64_t target) {
     StartRoutine(CountUp(kw::Ref<kw::Text>(label), last, target));
 }

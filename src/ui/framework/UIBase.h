@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "src/ui/framework/TermTexts.h"
 #include "src/ui/framework/UIStackIndex.h"
 #include "src/ui/framework/UIType.h"
 
@@ -48,6 +49,11 @@ public:
     int SortingOrder() const;
     void SetSortingOrder(int value);
 
+    // Shows every text of the window whose template string is a localization term in the
+    // player's language; part: a piece added to the window since it opened (a slot, a tip).
+    // The window manager calls it when a window opens and whenever the language changes.
+    void TranslateTerms(kw::GameObject* part = nullptr);
+
     // Counts the label up (or down) from last to target in about a second.
     void TextToValue(kw::Text* label, int64_t last, int64_t target);
 
@@ -55,6 +61,7 @@ private:
     void GatherCanvases();
     static kw::Routine CountUp(kw::Ref<kw::Text> label, int64_t start, int64_t target);
     mutable std::string m_name;
+    TermTexts m_terms;
 };
 
 }  // namespace kindwater

@@ -9,6 +9,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Screen.h"
 #include "engine/data/Instantiate.h"
+#include "engine/i18n/Localization.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -45,6 +46,11 @@ kw::Routine UIManager::Init(kw::Component* host) {
     m_uiCacheList.clear();
     HasCachedUI = false;
     for (UIStack& s : m_listUIStack) s.m_UIList.clear();
+    // Windows open before the saved language is read follow it once it is.
+    static const int languageListener = kw::Localization::AddChangeListener([] {
+        if (HasInstance()) Instance()->TranslateAllUI();
+    });
+    (void)languageListener;
 
     kw::GameObject* root = ResourceManager::AllocObjectSync(UI_ROOT);
     if (root && host) root->transform()->SetParent(host->transform(), false);
@@ -110,6 +116,7 @@ UIBase* UIManager::OpenUI(const std::string& name) {
         ui = CreateUI(name);
         if (!ui) return nullptr;
         kw::Ref<UIBase> created(ui);
+        ui->TranslateTerms();
         ui->OnOpen();
         // A window that closed itself while opening is not stacked.
         if (!created || GetUI(name) != ui) return nullptr;
@@ -249,6 +256,13 @@ void UIManager::RecoverAllUI() {
         ui->gameObject()->SetActive(true);
     }
     HasCachedUI = false;
+}
+
+void UIManager::TranslateAllUI() {
+    std::vector<kw::Ref<UIBase>> windows(m_uiCacheList);
+    for (const auto& [name, ref] : m_typeToInst) windows.push_back(ref);
+    for (const auto& ref : windows)
+        if (UIBase* ui = ref.Get()) ui->TranslateTerms();
 }
 
 void UIManager::LoadUIByName(const std::string& name, std::function<void()> action) {

@@ -59,6 +59,9 @@ public:
     void CacheAllUI();
     void RecoverAllUI();
 
+    // Shows the term texts of every open and parked window again (the language changed).
+    void TranslateAllUI();
+
     kw::Camera* UICamera() const { return m_camera.Get(); }
     kw::CanvasScaler* Scaler() const;
 
