@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetSystem.h"
-#include "engine/assets/BundleBuilder.h"
+#include "app/tool/BundleBuilder.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -48,11 +48,11 @@ struct BenchData {
         dir = (fs::temp_directory_path() / ("kindwater-bench-resources-" + std::to_string(::getpid()))).string();
         fs::create_directories(dir + "/assets/Bench");
         std::ofstream(dir + "/assets/Bench/Panel.json") << PanelDocument();
-        kw::BundleBuilder::Options options;
+        kindwater::tool::BundleBuilder::Options options;
         options.sourceDir = dir + "/assets";
         options.outDir = dir + "/" + kindwater::ResConst::AssetDir;
         options.bundleName = [](const std::string& p) { return kindwater::ResConst::BundleNameOfAsset(p); };
-        kw::BundleBuilder::Build(options);
+        kindwater::tool::BundleBuilder::Build(options);
         kw::Application::SetDataPath(dir);
         kw::RegisterCoreTypes(kw::Registry::Instance());
         kw::Log::SetLevel(kw::LogLevel::Warning);

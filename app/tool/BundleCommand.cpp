@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ToolCommands.h"
-#include "engine/assets/BundleBuilder.h"
+#include "app/tool/BundleBuilder.h"
 #include "engine/core/Application.h"
 #include "src/res/ResConst.h"
 
@@ -16,12 +16,12 @@ void AddBundleCommand(CLI::App& app) {
     cmd->add_option("--assets", *assets, "the assets folder to build from")->capture_default_str();
     cmd->add_option("--out", *out, "the folder the bundles go to (the game's bundle folder)")->capture_default_str();
     cmd->callback([assets, out] {
-        kw::BundleBuilder::Options options;
+        kindwater::tool::BundleBuilder::Options options;
         options.sourceDir = *assets;
         options.outDir = *out;
         options.bundleName = [](const std::string& path) { return ResConst::BundleNameOfAsset(path); };
         options.manifestBundle = ResConst::manifastName;
-        const auto report = kw::BundleBuilder::Build(options);
+        const auto report = kindwater::tool::BundleBuilder::Build(options);
         for (const auto& w : report.warnings) std::cout << "warning: " << w << "\n";
         for (const auto& e : report.errors) std::cerr << "error: " << e << "\n";
         std::cout << report.bundles.size() << " bundle(s) in " << *out << "\n";

@@ -4,7 +4,7 @@
 
 #include "ToolCommands.h"
 #include "engine/core/Application.h"
-#include "src/config/ContentChecker.h"
+#include "app/tool/ContentChecker.h"
 
 namespace kindwater::tool {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/assets/AssetSystem.h"
-#include "engine/assets/BundleBuilder.h"
+#include "app/tool/BundleBuilder.h"
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/data/AssetRef.h"
@@ -47,17 +47,17 @@ protected:
     // Builds the fixture tree into a fresh folder; returns the folder.
     std::string BuildFixtureBundles() {
         const std::string out = MakeTempDir("bundles");
-        kw::BundleBuilder::Options options;
+        kindwater::tool::BundleBuilder::Options options;
         options.sourceDir = FixtureAssets();
         options.outDir = out;
         options.bundleName = SimpleBundleName;
-        m_report = kw::BundleBuilder::Build(options);
+        m_report = kindwater::tool::BundleBuilder::Build(options);
         EXPECT_TRUE(m_report.ok);
         for (auto& e : m_report.errors) ADD_FAILURE() << e;
         return out;
     }
 
-    kw::BundleBuilder::Report m_report;
+    kindwater::tool::BundleBuilder::Report m_report;
 
 private:
     std::string m_oldDataPath;

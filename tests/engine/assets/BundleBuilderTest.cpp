@@ -1,4 +1,4 @@
-#include "engine/assets/BundleBuilder.h"
+#include "app/tool/BundleBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +43,9 @@ TEST_F(BundleBuilderTest, BuildsOneBundlePerAssetAndTheCompleteDependencies) {
 }
 
 TEST_F(BundleBuilderTest, CyclesEndAndABundleNeverDependsOnItself) {
-    std::vector<kw::BundleBuilder::AssetEntry> assets = {
+    std::vector<kindwater::tool::BundleBuilder::AssetEntry> assets = {
         {"A", "A.json", {}, {"B"}}, {"B", "B.json", {}, {"C"}}, {"C", "C.json", {}, {"A"}}, {"D", "D.txt", {}, {}}};
-    auto table = kw::BundleBuilder::Dependencies(assets, kwtest::SimpleBundleName);
+    auto table = kindwater::tool::BundleBuilder::Dependencies(assets, kwtest::SimpleBundleName);
     EXPECT_EQ(table.at("a.ab"), (std::vector<std::string>{"b.ab", "c.ab"}));
     EXPECT_EQ(table.at("c.ab"), (std::vector<std::string>{"a.ab", "b.ab"}));
     EXPECT_TRUE(table.at("d.ab").empty());
@@ -60,8 +60,8 @@ TEST_F(BundleBuilderTest, RebuildRemovesStaleBundlesAndReportsClashes) {
     std::ofstream(src + "/dir/x.tsv") << "2";  // another asset of the same bundle and asset name
     std::ofstream(out + "/gone.ab") << "stale";
     std::ofstream(out + "/notes.md") << "not ours";
-    kw::BundleBuilder::Options options{src, out, kwtest::SimpleBundleName};
-    auto report = kw::BundleBuilder::Build(options);
+    kindwater::tool::BundleBuilder::Options options{src, out, kwtest::SimpleBundleName};
+    auto report = kindwater::tool::BundleBuilder::Build(options);
     EXPECT_FALSE(report.ok);
     ASSERT_EQ(report.errors.size(), 1u);
     EXPECT_NE(report.errors[0].find("dir.x.ab"), std::string::npos);
@@ -69,7 +69,7 @@ TEST_F(BundleBuilderTest, RebuildRemovesStaleBundlesAndReportsClashes) {
     EXPECT_TRUE(fs::exists(out + "/notes.md"));
 
     options.sourceDir = src + "/missing";
-    EXPECT_FALSE(kw::BundleBuilder::Build(options).ok);
+    EXPECT_FALSE(kindwater::tool::BundleBuilder::Build(options).ok);
 }
 
 // The build's data/assets links the source folders: a linked folder's assets keep the link's
@@ -80,7 +80,7 @@ TEST_F(BundleBuilderTest, LinkedFoldersKeepTheirNames) {
     const std::string out = kwtest::MakeTempDir("out");
     std::ofstream(elsewhere + "/Table.txt") << "1|a";
     fs::create_directory_symlink(elsewhere, src + "/Config");
-    auto report = kw::BundleBuilder::Build({src + "/", out, kwtest::SimpleBundleName});
+    auto report = kindwater::tool::BundleBuilder::Build({src + "/", out, kwtest::SimpleBundleName});
     ASSERT_TRUE(report.ok);
     EXPECT_EQ(report.bundles, (std::vector<std::string>{"config.table.ab", "AssetBundles"}));
 }
@@ -93,8 +93,8 @@ TEST_F(BundleBuilderTest, PathsDifferingInCaseShareABundle) {
     std::ofstream(src + "/One.txt") << "upper";
     std::ofstream(src + "/one.tsv") << "lower";
     std::ofstream(src + "/Ref.json") << R"({"name": "Ref", "note": "one"})";
-    kw::BundleBuilder::Options options{src, out, kwtest::SimpleBundleName};
-    auto report = kw::BundleBuilder::Build(options);
+    kindwater::tool::BundleBuilder::Options options{src, out, kwtest::SimpleBundleName};
+    auto report = kindwater::tool::BundleBuilder::Build(options);
     ASSERT_TRUE(report.ok) << (report.errors.empty() ? "" : report.errors[0]);
     EXPECT_EQ(report.manifest.at("ref.ab"), std::vector<std::string>{"one.ab"});
     auto* bundle = kw::AssetBundle::LoadFromFile(out + "/one.ab");

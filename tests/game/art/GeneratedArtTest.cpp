@@ -40,11 +40,11 @@ protected:
         if (GetParam()) {
             // Bundles built from the shipped folder, as the build does.
             const std::string data = kwtest::MakeTempDir("art-bundles");
-            kw::BundleBuilder::Options options;
+            kindwater::tool::BundleBuilder::Options options;
             options.sourceDir = kShipped + "/assets";
             options.outDir = data + "/" + kindwater::ResConst::AssetDir;
             options.bundleName = [](const std::string& p) { return kindwater::ResConst::BundleNameOfAsset(p); };
-            auto report = kw::BundleBuilder::Build(options);
+            auto report = kindwater::tool::BundleBuilder::Build(options);
             ASSERT_TRUE(report.ok) << (report.errors.empty() ? "" : report.errors.front());
             kw::Application::SetDataPath(data);
             RM::SetLoadAbOverride(true);

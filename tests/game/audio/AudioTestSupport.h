@@ -6,7 +6,7 @@
 
 #include "engine/anim/AudioAnimTypes.h"
 #include "engine/assets/AssetSystem.h"
-#include "engine/assets/BundleBuilder.h"
+#include "app/tool/BundleBuilder.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
@@ -87,11 +87,11 @@ protected:
     // The same data shipped as one bundle per asset, as a bundle build serves it.
     void UseBundles() {
         const std::string data = MakeTempDir("audio-bundles");
-        kw::BundleBuilder::Options options;
+        kindwater::tool::BundleBuilder::Options options;
         options.sourceDir = kw::Application::resourcesPath();
         options.outDir = data + "/" + kindwater::ResConst::AssetDir;
         options.bundleName = [](const std::string& p) { return kindwater::ResConst::BundleNameOfAsset(p); };
-        ASSERT_TRUE(kw::BundleBuilder::Build(options).ok);
+        ASSERT_TRUE(kindwater::tool::BundleBuilder::Build(options).ok);
         kw::Application::SetDataPath(data);
         RM::SetLoadAbOverride(true);
         RM::Instance()->Init(nullptr);  // the manifest loads in the call

@@ -5,9 +5,9 @@
 #include <tuple>
 #include <vector>
 
-#include "src/config/ContentChecker.h"
+#include "app/tool/ContentChecker.h"
 
-namespace kindwater {
+namespace kindwater::tool {
 namespace {
 
 std::string Describe(const std::vector<ContentProblem>& problems) {
@@ -64,4 +64,4 @@ TEST(ContentChecker, MissingFolderReportsEveryTable) {
 }
 
 }  // namespace
-}  // namespace kindwater
+}  // namespace kindwater::tool

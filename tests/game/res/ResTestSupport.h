@@ -3,7 +3,7 @@
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetSystem.h"
-#include "engine/assets/BundleBuilder.h"
+#include "app/tool/BundleBuilder.h"
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/data/AssetRef.h"
@@ -53,11 +53,11 @@ protected:
     // The shipped data of a bundle build: only bundles, no assets/ folder beside them.
     void UseBundles(bool initialise = true) {
         const std::string data = MakeTempDir("shipped");
-        kw::BundleBuilder::Options options;
+        kindwater::tool::BundleBuilder::Options options;
         options.sourceDir = std::string(KINDWATER_FIXTURES_DIR) + "/assets";
         options.outDir = data + "/" + kindwater::ResConst::AssetDir;
         options.bundleName = [](const std::string& p) { return kindwater::ResConst::BundleNameOfAsset(p); };
-        auto report = kw::BundleBuilder::Build(options);
+        auto report = kindwater::tool::BundleBuilder::Build(options);
         ASSERT_TRUE(report.ok);
         kw::Application::SetDataPath(data);
         RM::SetLoadAbOverride(true);

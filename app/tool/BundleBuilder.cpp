@@ -1,4 +1,4 @@
-#include "engine/assets/BundleBuilder.h"
+#include "app/tool/BundleBuilder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,7 +15,8 @@
 #include "engine/assets/AssetFormats.h"
 #include "engine/assets/AsyncQueue.h"
 
-namespace kw {
+namespace kindwater::tool {
+using namespace kw;
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
@@ -270,4 +271,4 @@ BundleBuilder::Report BundleBuilder::Build(const Options& options) {
     return report;
 }
 
-}  // namespace kw
+}  // namespace kindwater::tool

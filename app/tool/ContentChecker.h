@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-namespace kindwater {
+namespace kindwater::tool {
 
 // One thing wrong with the shipped content. row is the line number in the table (from 1), or 0
 // when the problem is about the table as a whole.
@@ -31,4 +31,4 @@ private:
     std::vector<std::string> m_notes;
 };
 
-}  // namespace kindwater
+}  // namespace kindwater::tool

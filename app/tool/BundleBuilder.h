@@ -7,7 +7,7 @@
 
 #include "engine/assets/AssetBundleManifest.h"
 
-namespace kw {
+namespace kindwater::tool {
 
 // Builds one bundle per asset of a resource folder, and the manifest bundle that lists each
 // bundle's complete dependencies. A dependency is an asset path (or "path:sprite") written as
@@ -35,15 +35,15 @@ public:
         std::vector<std::string> bundles;  // file names written, the manifest bundle last
         std::vector<std::string> errors;
         std::vector<std::string> warnings;
-        AssetBundleManifest::Table manifest;
+        kw::AssetBundleManifest::Table manifest;
     };
 
     // Every asset of the folder, sorted by path, with its companions and direct references.
     static std::vector<AssetEntry> Scan(const std::string& sourceDir, std::vector<std::string>& warnings);
     // Complete dependencies by bundle name, from direct references (cycles are fine).
-    static AssetBundleManifest::Table Dependencies(const std::vector<AssetEntry>& assets,
+    static kw::AssetBundleManifest::Table Dependencies(const std::vector<AssetEntry>& assets,
                                                    const std::function<std::string(const std::string&)>& bundleName);
     static Report Build(const Options& options);
 };
 
-}  // namespace kw
+}  // namespace kindwater::tool

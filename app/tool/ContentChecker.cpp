@@ -1,4 +1,4 @@
-#include "src/config/ContentChecker.h"
+#include "app/tool/ContentChecker.h"
 
 #include <algorithm>
 #include <charconv>
@@ -25,7 +25,7 @@
 #include "src/config/SensitiveCfg.h"
 #include "src/config/SpeciesCfg.h"
 
-namespace kindwater {
+namespace kindwater::tool {
 
 namespace fs = std::filesystem;
 
@@ -514,4 +514,4 @@ std::vector<ContentProblem> ContentChecker::Run() {
     return problems;
 }
 
-}  // namespace kindwater
+}  // namespace kindwater::tool
