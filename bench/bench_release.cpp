@@ -86,13 +86,13 @@ void StartBoth(Game& g) {
     account.clear_items();
     g.ui->FreshBag();
     kw::Random::InitState(static_cast<int32_t>(g.seed));
-    kindwater::ChestOpen::AddEvent(*g.ui, g.eventId, 1 << 30);
+    g.ui->GetChests().AddEvent(g.eventId, 1 << 30);
 
     RpcData::Item released;
     released.set_id(kindwater::ConfigManager::GetConfigList<kindwater::ItemCfg>().front()->ID);
     released.set_num(1);  // still held: the release leaves the account alone
-    const kw::Vec3 onMap = g.ui->MapGrid ? g.ui->MapGrid->transform()->position() : kw::Vec3{};
-    kindwater::BagSlot::DropItem(*g.ui, onMap, released, kStack);
+    const kw::Vec3 onMap = g.ui->View().MapGrid ? g.ui->View().MapGrid->transform()->position() : kw::Vec3{};
+    g.ui->GetBag().DropItem(onMap, released, kStack);
 }
 
 void BM_Frame_Roll399AndRelease399(benchmark::State& state) {

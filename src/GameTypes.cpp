@@ -124,35 +124,7 @@ void RegisterGameTypes(kw::Registry& r) {
         .Field("TextNode", &GuideUI::TextNode)
         .Field("Tip", &GuideUI::Tip)
         .Field("DragTip", &GuideUI::DragTip);
-    r.Component<MainUI>("MainUI", kw::Base<UIBase>{})
-        .Field("Merit", &MainUI::Merit)
-        .Field("Level", &MainUI::Level)
-        .Field("LevelPower", &MainUI::LevelPower)
-        .Field("AdsBtn", &MainUI::AdsBtn)
-        .Field("LevelFill", &MainUI::LevelFill)
-        .Field("LevelUp", &MainUI::LevelUp)
-        .Field("LevelDown", &MainUI::LevelDown)
-        .Field("Anim", &MainUI::Anim)
-        .Field("ChestAnim", &MainUI::ChestAnim)
-        .Field("TopNode", &MainUI::TopNode)
-        .Field("IosTopNode", &MainUI::IosTopNode)
-        .Field("AndroidTopNode", &MainUI::AndroidTopNode)
-        .Field("Guide", &MainUI::Guide)
-        .Field("Bag", &MainUI::Bag)
-        .Field("Power", &MainUI::Power)
-        .Field("PowerImg", &MainUI::PowerImg)
-        .Field("ChestNode", &MainUI::ChestNode)
-        .Field("ChestBtn", &MainUI::ChestBtn)
-        .Field("Chests", &MainUI::Chests)
-        .Field("Events", &MainUI::Events)
-        .Field("Indexs", &MainUI::Indexs)
-        .Field("FlyItemNode", &MainUI::FlyItemNode)
-        .Field("Buffs", &MainUI::Buffs)
-        .Field("MapGrid", &MainUI::MapGrid)
-        .Field("Map", &MainUI::Map)
-        .Field("MapBtn", &MainUI::MapBtn)
-        .Field("Title", &MainUI::Title)
-        .Field("MapNode", &MainUI::MapNode);
+    MainUI::Register(r);
     RegisterWidgetTypes(r);
 }
 

@@ -101,6 +101,7 @@ void Autoplay::Decide() {
         return;
     }
     if (main->Busy()) return;
+    const MainUI::Controls view = main->View();
 
     if (MapSelectUI* select = UIManager::GetUI<MapSelectUI>()) {
         for (const auto& slot : select->Slots)
@@ -119,9 +120,9 @@ void Autoplay::Decide() {
         bool panels = false;
         for (const auto& panel : guide->MaskImage) panels = panels || (panel && panel->gameObject()->activeInHierarchy());
         if (panels && ScreenCentre(*guide->rect, at)) {
-            if (guide->rect->gameObject()->GetComponent<BagSlot>() && main->MapGrid) {
+            if (guide->rect->gameObject()->GetComponent<BagSlot>() && view.MapGrid) {
                 kw::Vec2 target;
-                if (ScreenCentre(*main->MapGrid, target)) Drag(at, target, 1.0f);
+                if (ScreenCentre(*view.MapGrid, target)) Drag(at, target, 1.0f);
             } else {
                 Tap(at);
             }
@@ -134,7 +135,7 @@ void Autoplay::Decide() {
 
     if (main->ChestView()) {
         const auto& rows = ConfigManager::GetConfigList<ChestCfg>();
-        const auto slots = main->Chests.Slots<BaseSlot>();
+        const auto slots = view.Chests->Slots<BaseSlot>();
         BaseSlot* best = nullptr;
         int64_t bestPower = -1;
         for (size_t i = 0; i < slots.size() && i < rows.size(); ++i) {
@@ -148,21 +149,21 @@ void Autoplay::Decide() {
             Tap(at);
             return;
         }
-        if (bagFull && main->MapBtn && ScreenCentre(*main->MapBtn, at)) Tap(at);
+        if (bagFull && view.MapBtn && ScreenCentre(*view.MapBtn, at)) Tap(at);
         return;
     }
 
     if (main->MapView()) {
         kw::Vec2 target;
-        if (bagFull && main->MapGrid && ScreenCentre(*main->MapGrid, target)) {
-            for (BagSlot* slot : main->Bag.Slots<BagSlot>()) {
+        if (bagFull && view.MapGrid && ScreenCentre(*view.MapGrid, target)) {
+            for (BagSlot* slot : view.Bag->Slots<BagSlot>()) {
                 if (slot && slot->item && slot->item->num() > 0 && ScreenCentre(*slot, at)) {
                     Drag(at, target, 1.0f);
                     return;
                 }
             }
         }
-        if (main->ChestBtn && ScreenCentre(*main->ChestBtn, at)) Tap(at);
+        if (view.ChestBtn && ScreenCentre(*view.ChestBtn, at)) Tap(at);
     }
 }
 

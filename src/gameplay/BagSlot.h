@@ -7,7 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/core/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Text.h"
@@ -54,19 +53,15 @@ public:
     void OnBeginDrag(kw::PointerEventData& e);
     void OnPointerUp(kw::PointerEventData& e);
 
-    // The map's release area.
-    static void MapGridEnter(MainUI& ui);
-    static void MapGridExit(MainUI& ui);
-
-    // Releases count items of an account item at a world position; an item used up leaves the
-    // account at once.
-    static void DropItem(MainUI& ui, kw::Vec3 position, const RpcData::Item& item, int32_t count);
-    static kw::Routine DropItemCoro(MainUI& ui, kw::Vec3 position, std::string itemId, int32_t count);
-    // One merit gain or loss: merits, title, chest list and header, and its floating tip.
-    static void ShowMeritTip(MainUI& ui, kw::Vec3 position, int32_t merit);
+    // Ends a drag off the release area: the taken items go back into their stack and the bag
+    // of window is rebuilt. Nothing while no drag is on.
+    void PutBack(MainUI& window);
 
 private:
     MainUI* Window() const;
+    // Leaves the drag: the state back to none, the bag's drag slot cleared. Returns the item
+    // and the count that were taken.
+    RpcData::Item* EndDrag(MainUI& ui, int32_t& count);
     bool ChestShown() const;
     int m_siblingIndex = 0;
 };

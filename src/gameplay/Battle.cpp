@@ -9,6 +9,7 @@
 #include "src/config/ConfigManager.h"
 #include "src/core/GameBase.h"
 #include "src/core/LoadManager.h"
+#include "src/gameplay/BuffSystem.h"
 #include "src/gameplay/MainUI.h"
 #include "src/platform/login/LoginHolder.h"
 #include "src/ui/framework/UIManager.h"
@@ -102,8 +103,7 @@ void Battle::StartBattle() {
 }
 
 kw::Routine Battle::LoadMain() {
-    if (MainWindow.Open) MainWindow.Open();
-    else UIManager::OpenUI<MainUI>();
+    UIManager::OpenUI<MainUI>();
     co_await kw::NextFrame();
 }
 
@@ -118,19 +118,21 @@ void Battle::Tick() {
     GameBase* root = GameBase::Instance();
     if (!root || !root->Account) return;
     RpcData::Account& account = *root->Account;
+    MainUI* main = UIManager::GetUI<MainUI>();
 
     for (size_t i = 0; i < Buffs.size();) {
         // Held while the window reacts, which may touch the list itself.
         std::shared_ptr<Buff> buff = Buffs[i];
         buff->Time -= 1;
         if (buff->Time < 1) {
-            if (MainWindow.BuffExpired) MainWindow.BuffExpired(*buff);
+            if (main) main->ExpireBuff(*buff);
+            else BuffSystem::Expire(*buff, nullptr);
             account.mutable_buffs()->erase(buff->Id);
             // The next buff takes this index and is counted next.
             if (auto it = std::find(Buffs.begin(), Buffs.end(), buff); it != Buffs.end()) Buffs.erase(it);
             continue;
         }
-        if (MainWindow.BuffTimeChanged) MainWindow.BuffTimeChanged(*buff);
+        BuffSystem::ShowTime(*buff);
         ++i;
     }
 
@@ -139,8 +141,7 @@ void Battle::Tick() {
         CapPower();
     }
 
-    if (MainWindow.FreshMainInfo) MainWindow.FreshMainInfo();
-    else if (MainUI* main = UIManager::GetUI<MainUI>()) main->FreshMainInfo();
+    if (main) main->FreshMainInfo();
 
     auto& saved = *account.mutable_buffs();
     for (const auto& buff : Buffs) saved[buff->Id] = buff->Time;

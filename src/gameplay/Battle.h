@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,17 +26,6 @@ public:
     float cacheTime = 0;
     const LevelCfg* CacheMerit = nullptr;
     bool init = false;
-
-    // The main window's share of the tick and of entering the game. It does not exist yet, so
-    // every step whose hook is unset is skipped.
-    // BuffSystem::Attach fills the two buff hooks for the window's buff list.
-    struct MainWindowHooks {
-        std::function<void()> Open;
-        std::function<void()> FreshMainInfo;
-        std::function<void(Buff&)> BuffTimeChanged;
-        std::function<void(Buff&)> BuffExpired;
-    };
-    MainWindowHooks MainWindow;
 
     void Awake() override { SetInstance(this); }
     void Update() override;

@@ -130,10 +130,4 @@ void BuffSystem::Expire(Buff& buff, CommonGroup* group) {
     if (BuffInfoUI* info = UIManager::GetUI<BuffInfoUI>(); info && info->Shows(buff)) info->Close();
 }
 
-void BuffSystem::Attach(Battle& battle, kw::Component* owner, CommonGroup* group) {
-    kw::Ref<kw::Component> host = owner;
-    battle.MainWindow.BuffTimeChanged = [](Buff& buff) { ShowTime(buff); };
-    battle.MainWindow.BuffExpired = [host, group](Buff& buff) { Expire(buff, host ? group : nullptr); };
-}
-
 }  // namespace kindwater

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "dunmoor/friend.pb.h"
-#include "engine/core/Component.h"
 #include "src/gameplay/Buff.h"
 
 namespace kindwater {
@@ -33,12 +32,10 @@ public:
     static int32_t ApplyBuffs(int32_t merit, const std::string& species, const std::string& mapId,
                               const std::vector<std::shared_ptr<Buff>>& buffs);
 
-    // The tick's hooks: a buff's new time is shown on its slot and an open detail window; an
-    // expired buff leaves group and closes a detail window showing it.
+    // The tick's share: a buff's new time is shown on its slot and an open detail window; an
+    // expired buff leaves group (when given) and closes a detail window showing it.
     static void ShowTime(Buff& buff);
     static void Expire(Buff& buff, CommonGroup* group);
-    // Points Battle's buff hooks at the group of owner, which must outlive neither.
-    static void Attach(Battle& battle, kw::Component* owner, CommonGroup* group);
 };
 
 }  // namespace kindwater

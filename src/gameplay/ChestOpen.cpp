@@ -1,6 +1,8 @@
 #include "src/gameplay/ChestOpen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -13,6 +15,7 @@
 #include "src/config/ConfigManager.h"
 #include "src/config/ItemCfg.h"
 #include "src/core/GameBase.h"
+#include "src/gameplay/Bag.h"
 #include "src/gameplay/BagSlot.h"
 #include "src/gameplay/Battle.h"
 #include "src/gameplay/MainUI.h"
@@ -21,7 +24,9 @@
 #include "src/res/AtlasManager.h"
 #include "src/res/PoolManager.h"
 #include "src/ui/framework/BaseSlot.h"
+#include "src/ui/framework/CommonGroup.h"
 #include "src/util/MathG.h"
+#include "src/util/NodeUtils.h"
 
 namespace kindwater {
 namespace {
@@ -46,32 +51,12 @@ void SetIcon(kw::GameObject* obj, const std::string& sprite) {
 // What every icon of one roll lands on: one item record and one bag slot.
 struct Landing {
     std::string itemId;
-    kw::Ref<kw::GameObject> slot;
+    kw::Ref<BagSlot> slot;
 };
 
-kw::GameObject* NewBagSlot(MainUI& ui, RpcData::Item& item) {
-    BaseSlot* slot = ui.Bag.AddSlot<BaseSlot>();
-    if (!slot) {
-        kw::Log::Error("Bag slot could not be made for item ", item.id());
-        return nullptr;
-    }
-    if (const ItemCfg* cfg = ConfigManager::GetConfigByID<ItemCfg>(item.id())) {
-        if (kw::Transform* icon = slot->transform()->Find("Icon")) SetIcon(icon->gameObject(), cfg->Icon);
-    }
-    if (BagSlot* bag = slot->GetComponent<BagSlot>()) bag->SetUp(&item);
-    if (MainUI::Extend.SetUpBagSlot) MainUI::Extend.SetUpBagSlot(ui, *slot->gameObject(), item);
-    return slot->gameObject();
-}
-
-void ShowNum(kw::GameObject& slot, int32_t num) {
-    const std::string text = std::to_string(num);
-    if (BagSlot* bag = slot.GetComponent<BagSlot>(); bag && bag->Num) bag->Num->SetText(text);
-    else if (BaseSlot* base = slot.GetComponent<BaseSlot>(); base && base->Value) base->Value->SetText(text);
-}
-
-void Arrive(MainUI& ui, Landing& landing, kw::GameObject* icon) {
+void Arrive(Bag& bag, Landing& landing, kw::GameObject* icon) {
     GameBase* root = GameBase::Instance();
-    RpcData::Item* item = ChestOpen::FindItemData(landing.itemId);
+    RpcData::Item* item = Bag::FindItemData(landing.itemId);
     if (!item && root && root->Account) {
         item = root->Account->add_items();
         item->set_id(landing.itemId);
@@ -82,11 +67,11 @@ void Arrive(MainUI& ui, Landing& landing, kw::GameObject* icon) {
     }
     if (item) {
         if (!landing.slot) {
-            kw::GameObject* found = ChestOpen::FindItem(ui, landing.itemId);
-            landing.slot = found ? found : NewBagSlot(ui, *item);
+            BagSlot* found = bag.FindItem(landing.itemId);
+            landing.slot = found ? found : bag.NewSlot(*item);
         }
-        if (kw::GameObject* slot = landing.slot.Get()) {
-            ShowNum(*slot, item->num());
+        if (BagSlot* slot = landing.slot.Get()) {
+            if (slot->Num) slot->Num->SetText(std::to_string(item->num()));
             if (kw::Animator* anim = slot->GetComponentInChildren<kw::Animator>()) anim->SetTrigger("active");
         }
     }
@@ -96,9 +81,19 @@ void Arrive(MainUI& ui, Landing& landing, kw::GameObject* icon) {
 
 }  // namespace
 
-void ChestOpen::Buy(MainUI& ui, const ChestCfg& chest) {
+ChestOpen::ChestOpen(MainUI& window, CommonGroup& events, const std::vector<kw::Ref<kw::Transform>>& cells)
+    : m_window(window), m_events(events), m_cells(cells) {}
+
+void ChestOpen::Buy(const ChestCfg& chest) {
     GameBase* root = GameBase::Instance();
     if (!root) return;
+    if (TotalWeight(chest) <= 0) {
+        // A table error: a roll would take the price and grant nothing.
+        kw::Log::Error("Chest ", chest.ID, " lists no event with a weight above 0; it cannot be bought. ",
+                       "Give its events in ChestCfg a positive Right in EventCfg");
+        Play("UI/refuse", 0.15f);
+        return;
+    }
     if (root->GetRes(Battle::ResType_power) < chest.Power) {
         Play("UI/refuse", 0.15f);
         if (MsgManager* bus = MsgManager::Instance())
@@ -107,17 +102,17 @@ void ChestOpen::Buy(MainUI& ui, const ChestCfg& chest) {
     }
     Play("UI/paper", 0.15f);
     root->ChangeRes(Battle::ResType_power, -chest.Power);
-    ui.FreshMainInfo();
-    OpenChest(ui, chest.Level);
+    m_window.FreshMainInfo();
+    OpenChest(chest.Level);
 }
 
-void ChestOpen::OpenChest(MainUI& ui, int32_t level) {
+void ChestOpen::OpenChest(int32_t level) {
     const ChestCfg* chest = ConfigManager::GetConfigByID<ChestCfg>(std::to_string(level));
     if (!chest) {
         kw::Log::Error("ChestCfg has no chest of level ", level);
         return;
     }
-    const EventCfg* event = GetEvent(ui, level);
+    const EventCfg* event = GetEvent(level);
     if (!event) {
         kw::Log::Error("Chest ", chest->ID, " rolled no event; its list is empty or weighs nothing");
         return;
@@ -127,11 +122,18 @@ void ChestOpen::OpenChest(MainUI& ui, int32_t level) {
         cost = kw::Random::Range(chest->Cost[0], chest->Cost[1]);
     else if (!chest->Cost.empty())
         cost = chest->Cost[0];
-    if (ui.ChestAnim) ui.ChestAnim->SetTrigger("active");
-    AddEvent(ui, event->ID, cost);
+    m_window.PlayChestAnim();
+    AddEvent(event->ID, cost);
 }
 
-const EventCfg* ChestOpen::GetEvent(MainUI& ui, int32_t level) {
+int32_t ChestOpen::TotalWeight(const ChestCfg& chest) {
+    int64_t total = 0;
+    for (const std::string& id : chest.Events)
+        if (const EventCfg* row = ConfigManager::GetConfigByID<EventCfg>(id)) total += row->Right;
+    return static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
+}
+
+const EventCfg* ChestOpen::GetEvent(int32_t level) {
     const ChestCfg* chest = ConfigManager::GetConfigByID<ChestCfg>(std::to_string(level));
     if (!chest) return nullptr;
     std::vector<std::pair<const EventCfg*, int32_t>> pairs;
@@ -148,12 +150,12 @@ const EventCfg* ChestOpen::GetEvent(MainUI& ui, int32_t level) {
 
     GameBase* root = GameBase::Instance();
     if (root && root->Account && root->Account->first()) {
-        if (ui.Events.Count() == 0) ui.GuideEvents = TutorialEvents;
+        if (LogCount() == 0) GuideEvents = TutorialEvents;
         // Both tutorial events used and the tutorial still on: the chest's own roll serves.
-        if (!ui.GuideEvents.empty()) {
-            const auto at = static_cast<size_t>(kw::Random::Range(0, static_cast<int>(ui.GuideEvents.size())));
-            const std::string id = ui.GuideEvents[at];
-            ui.GuideEvents.erase(ui.GuideEvents.begin() + static_cast<std::ptrdiff_t>(at));
+        if (!GuideEvents.empty()) {
+            const auto at = static_cast<size_t>(kw::Random::Range(0, static_cast<int>(GuideEvents.size())));
+            const std::string id = GuideEvents[at];
+            GuideEvents.erase(GuideEvents.begin() + static_cast<std::ptrdiff_t>(at));
             return ConfigManager::GetConfigByID<EventCfg>(id);
         }
     }
@@ -181,36 +183,39 @@ int32_t ChestOpen::StackSize(int32_t cost, int32_t itemCost, int32_t limit) {
     return num;
 }
 
-void ChestOpen::AddEvent(MainUI& ui, const std::string& id, int32_t cost) {
-    ui.StartRoutine(OpenChestCoro(ui, id, cost));
+void ChestOpen::AddEvent(const std::string& id, int32_t cost) { m_window.StartRoutine(OpenChestCoro(id, cost)); }
+
+void ChestOpen::SeeUnlocked(const ChestCfg& chest) {
+    if (!m_currentChest || m_currentChest->Power < chest.Power) m_currentChest = &chest;
 }
 
-void ChestOpen::TrimLog(MainUI& ui, int32_t keep) {
-    while (ui.Events.Count() > keep) ui.Events.RemoveAt(0);
+void ChestOpen::AssignCells() {
+    itemSlots.clear();
+    index = 0;
+    GameBase* root = GameBase::Instance();
+    const int count = root && root->Account ? root->Account->items_size() : 0;
+    kw::Log::Info("当前背包道具数量", count);
+    if (count == 0) return;
+    for (const RpcData::Item& item : root->Account->items()) {
+        // More distinct items than cells would run off the end; the bag never holds more.
+        if (index >= static_cast<int32_t>(m_cells.size())) break;
+        itemSlots[item.id()] = m_cells[static_cast<size_t>(index)];
+        index += 1;
+    }
 }
 
-void ChestOpen::AddLogLine(MainUI& ui, const std::string& text) {
-    BaseSlot* line = ui.Events.AddSlot<BaseSlot>();
+void ChestOpen::TrimLog(int32_t keep) {
+    while (m_events.Count() > keep) m_events.RemoveAt(0);
+}
+
+void ChestOpen::AddLogLine(const std::string& text) {
+    BaseSlot* line = m_events.AddSlot<BaseSlot>();
     if (line && line->Value) line->Value->SetText(text);
 }
 
-RpcData::Item* ChestOpen::FindItemData(const std::string& id) {
-    GameBase* root = GameBase::Instance();
-    if (!root || !root->Account) return nullptr;
-    for (RpcData::Item& item : *root->Account->mutable_items())
-        if (item.id() == id) return &item;
-    return nullptr;
-}
+int32_t ChestOpen::LogCount() const { return m_events.Count(); }
 
-kw::GameObject* ChestOpen::FindItem(MainUI& ui, const std::string& id) {
-    for (BaseSlot* slot : ui.Bag.Slots<BaseSlot>()) {
-        BagSlot* bag = slot ? slot->GetComponent<BagSlot>() : nullptr;
-        if (bag && bag->gameObject()->activeInHierarchy() && bag->Id() == id) return bag->gameObject();
-    }
-    return nullptr;
-}
-
-kw::Routine ChestOpen::OpenChestCoro(MainUI& ui, std::string id, int32_t cost) {
+kw::Routine ChestOpen::OpenChestCoro(std::string id, int32_t cost) {
     const EventCfg* e = ConfigManager::GetConfigByID<EventCfg>(id);
     if (!e) {
         kw::Log::Error("缺少配置", id);
@@ -230,63 +235,82 @@ kw::Routine ChestOpen::OpenChestCoro(MainUI& ui, std::string id, int32_t cost) {
     }
     if (num <= 0) num += 1;
 
-    TrimLog(ui);
-    AddLogLine(ui, Tr(e->Desc));
+    TrimLog();
+    AddLogLine(Tr(e->Desc));
 
-    if (e->Type == RpcData::ItemType_power) {
-        GameBase* root = GameBase::Instance();
-        const int32_t g = kPowerGiftTimes * (ui.CurrentChest ? ui.CurrentChest->Power : 0);
-        AddLogLine(ui, Tr("Get") + ":<color=#B3E0B1>" + Tr("业力") + "+" + std::to_string(g) + "</color>");
-        if (root) root->ChangeRes(Battle::ResType_power, g);
-        ui.FreshMainInfo();
-        co_return;
-    }
-    if (e->Type == RpcData::ItemType_buff) {
-        Battle* battle = Battle::Instance();
-        if (!battle || battle->Buffs.size() > 2 || e->Items.empty()) {
-            AddLogLine(ui, Tr("特殊事件"));
+    switch (e->Type) {
+        case RpcData::ItemType_power:
+            PowerGift();
             co_return;
-        }
-        const std::string buffId = MathG::Random(e->Items);
-        const BuffCfg* b = ConfigManager::GetConfigByID<BuffCfg>(buffId);
-        if (!b) {
-            kw::Log::Error("缺少配置", buffId);
+        case RpcData::ItemType_buff:
+            GrantBuff(*e);
             co_return;
-        }
-        ui.AddBuff(b->ID);
-        AddLogLine(ui, Tr("获得buff") + ":<color=#79FFDA>" + Tr(b->Name) + "</color>");
-        co_return;
+        case RpcData::ItemType_drop:
+            // A full bag is told before whether anything was drawn: the order players see.
+            if (BagFull(itemId)) {
+                AddLogLine(Tr("背包已满"));
+                co_return;
+            }
+            if (!r) co_return;
+            co_await FlyStack(*r, num);
+            co_return;
+        default:
+            co_return;
     }
-    if (e->Type != RpcData::ItemType_drop) co_return;
+}
 
-    auto cell = ui.itemSlots.find(itemId);
-    kw::GameObject* shown = r ? FindItem(ui, itemId) : nullptr;
-    const bool noRoom = static_cast<int32_t>(ui.itemSlots.size()) >= BagCapacity ||
-                        ui.index >= static_cast<int32_t>(ui.Indexs.size());
-    if (r && noRoom && !shown && cell == ui.itemSlots.end()) {
-        AddLogLine(ui, Tr("背包已满"));
-        co_return;
-    }
-    if (!r) co_return;
+void ChestOpen::PowerGift() {
+    const int32_t g = kPowerGiftTimes * (m_currentChest ? m_currentChest->Power : 0);
+    AddLogLine(Tr("Get") + ":<color=#B3E0B1>" + Tr("业力") + "+" + std::to_string(g) + "</color>");
+    if (GameBase* root = GameBase::Instance()) root->ChangeRes(Battle::ResType_power, g);
+    m_window.FreshMainInfo();
+}
 
-    AddLogLine(ui, Tr("Get") + ":<color=#B3E0B1>" + Tr(r->Name) + "+" + std::to_string(num) + "</color>");
-    kw::Ref<kw::Transform> target;
-    if (cell != ui.itemSlots.end()) {
-        target = cell->second;
-    } else if (!noRoom) {
-        target = ui.Indexs[static_cast<size_t>(ui.index)];
-        ui.itemSlots[itemId] = target;
-        ui.index = std::min(ui.index + 1, BagCapacity);
-    } else {
-        // Shown in the bag but given no cell (more items than cells): fly onto the slot itself.
-        target = shown->transform();
+void ChestOpen::GrantBuff(const EventCfg& e) {
+    Battle* battle = Battle::Instance();
+    if (!battle || battle->Buffs.size() > 2 || e.Items.empty()) {
+        AddLogLine(Tr("特殊事件"));
+        return;
     }
+    const std::string buffId = MathG::Random(e.Items);
+    const BuffCfg* b = ConfigManager::GetConfigByID<BuffCfg>(buffId);
+    if (!b) {
+        kw::Log::Error("缺少配置", buffId);
+        return;
+    }
+    m_window.AddBuff(b->ID);
+    AddLogLine(Tr("获得buff") + ":<color=#79FFDA>" + Tr(b->Name) + "</color>");
+}
+
+bool ChestOpen::BagFull(const std::string& itemId) const {
+    const bool noRoom = static_cast<int32_t>(itemSlots.size()) >= BagCapacity ||
+                        index >= static_cast<int32_t>(m_cells.size());
+    return noRoom && !m_window.GetBag().FindItem(itemId) && !itemSlots.contains(itemId);
+}
+
+kw::Transform* ChestOpen::CellFor(const std::string& itemId) {
+    if (auto cell = itemSlots.find(itemId); cell != itemSlots.end()) return cell->second.Get();
+    if (static_cast<int32_t>(itemSlots.size()) < BagCapacity && index < static_cast<int32_t>(m_cells.size())) {
+        kw::Transform* cell = m_cells[static_cast<size_t>(index)].Get();
+        itemSlots[itemId] = cell;
+        index = std::min(index + 1, BagCapacity);
+        return cell;
+    }
+    // Shown in the bag but given no cell (more items than cells): fly onto the slot itself.
+    BagSlot* shown = m_window.GetBag().FindItem(itemId);
+    return shown ? shown->transform() : nullptr;
+}
+
+kw::Routine ChestOpen::FlyStack(const ItemCfg& r, int32_t num) {
+    AddLogLine(Tr("Get") + ":<color=#B3E0B1>" + Tr(r.Name) + "+" + std::to_string(num) + "</color>");
+    const kw::Ref<kw::Transform> target = CellFor(r.ID);
     co_await kw::Seconds(0.1f);
 
     auto landing = std::make_shared<Landing>();
-    landing->itemId = itemId;
-    kw::Ref<MainUI> self(&ui);
-    const std::string icon = r->Icon;
+    landing->itemId = r.ID;
+    // The routine stops with the window, so the window and its bag outlive every step here.
+    kw::Ref<MainUI> window(&m_window);
+    const std::string icon = r.Icon;
     for (int32_t i = 0; i < num; ++i) {
         PoolManager* pools = PoolManager::Instance();
         kw::GameObject* fly = pools && pools->FlyItem ? pools->FlyItem->Spawn(kFlyPath) : nullptr;
@@ -295,28 +319,25 @@ kw::Routine ChestOpen::OpenChestCoro(MainUI& ui, std::string id, int32_t cost) {
             co_return;
         }
         kw::Transform* t = fly->transform();
-        t->SetParent(ui.FlyItemNode.Get(), false);
-        t->SetLocalPosition({0, 0, 0});
-        t->SetLocalScale({1, 1, 1});
-        t->SetLocalRotation(kw::Quat::Identity());
+        NodeUtils::ResetParent(t, m_window.FlyNode());
         SetIcon(fly, icon);
         kw::Ref<kw::GameObject> flyRef(fly);
         kw::DOLocalMove(t, MathG::RandomXY({0, 0, 0}, kFlySpread), 0.5f)
             .SetEase(kw::Ease::OutExpo)
-            .OnComplete([self, flyRef, target, landing] {
+            .OnComplete([window, flyRef, target, landing] {
                 kw::GameObject* obj = flyRef.Get();
                 kw::Transform* to = target.Get();
                 if (!obj) return;
-                if (!self || !to) {
+                if (!window || !to) {
                     if (PoolManager* p = PoolManager::Instance(); p && p->FlyItem) p->FlyItem->Recycle(obj);
                     return;
                 }
                 kw::DOMove(obj->transform(), to->position(), 0.4f)
                     .SetEase(kw::Ease::InOutQuad)
-                    .OnComplete([self, flyRef, landing] {
-                        MainUI* ui = self.Get();
+                    .OnComplete([window, flyRef, landing] {
+                        MainUI* ui = window.Get();
                         kw::GameObject* o = flyRef.Get();
-                        if (ui && o) Arrive(*ui, *landing, o);
+                        if (ui && o) Arrive(ui->GetBag(), *landing, o);
                     });
             });
         if ((i + 1) % kBurst == 0) co_await kw::Seconds(0.1f);

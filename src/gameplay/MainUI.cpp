@@ -1,17 +1,15 @@
 #include "src/gameplay/MainUI.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/i18n/Localization.h"
 #include "src/audio/AudioManager.h"
 #include "src/config/ConfigManager.h"
-#include "src/config/ItemCfg.h"
 #include "src/config/LevelCfg.h"
 #include "src/core/GameBase.h"
-#include "src/gameplay/BagSlot.h"
 #include "src/gameplay/Battle.h"
 #include "src/gameplay/BuffSystem.h"
-#include "src/gameplay/ChestOpen.h"
 #include "src/gameplay/MapSelectUI.h"
 #include "src/msg/MsgDefine.h"
 #include "src/msg/MsgManager.h"
@@ -19,6 +17,7 @@
 #include "src/ui/framework/BaseSlot.h"
 #include "src/ui/framework/UIManager.h"
 #include "src/util/MathG.h"
+#include "src/util/NodeUtils.h"
 
 namespace kindwater {
 namespace {
@@ -50,21 +49,49 @@ void ShowWhenEmpty(kw::GameObject* hint, const CommonGroup& group) {
 
 }  // namespace
 
+void MainUI::Register(kw::Registry& r) {
+    r.Component<MainUI>("MainUI", kw::Base<UIBase>{})
+        .Field("Merit", &MainUI::Merit)
+        .Field("Level", &MainUI::Level)
+        .Field("LevelPower", &MainUI::LevelPower)
+        .Field("AdsBtn", &MainUI::AdsBtn)
+        .Field("LevelFill", &MainUI::LevelFill)
+        .Field("LevelUp", &MainUI::LevelUp)
+        .Field("LevelDown", &MainUI::LevelDown)
+        .Field("Anim", &MainUI::Anim)
+        .Field("ChestAnim", &MainUI::ChestAnim)
+        .Field("TopNode", &MainUI::TopNode)
+        .Field("IosTopNode", &MainUI::IosTopNode)
+        .Field("AndroidTopNode", &MainUI::AndroidTopNode)
+        .Field("Guide", &MainUI::Guide)
+        .Field("Bag", &MainUI::Bag)
+        .Field("Power", &MainUI::Power)
+        .Field("PowerImg", &MainUI::PowerImg)
+        .Field("ChestNode", &MainUI::ChestNode)
+        .Field("ChestBtn", &MainUI::ChestBtn)
+        .Field("Chests", &MainUI::Chests)
+        .Field("Events", &MainUI::Events)
+        .Field("Indexs", &MainUI::Indexs)
+        .Field("FlyItemNode", &MainUI::FlyItemNode)
+        .Field("Buffs", &MainUI::Buffs)
+        .Field("MapGrid", &MainUI::MapGrid)
+        .Field("Map", &MainUI::Map)
+        .Field("MapBtn", &MainUI::MapBtn)
+        .Field("Title", &MainUI::Title)
+        .Field("MapNode", &MainUI::MapNode);
+}
+
+MainUI::MainUI() : m_chests(*this, Events, Indexs), m_bag(*this, Bag) {}
+
 void MainUI::Awake() {
     UIBase::Awake();
     kw::Ref<MainUI> self(this);
     if (BaseGridHandler* grid = MapGrid.Get()) {
-        grid->AddTriggersListener(kw::EventTriggerType::PointerEnter, [self](kw::PointerEventData& e) {
-            MainUI* ui = self.Get();
-            if (!ui) return;
-            BagSlot::MapGridEnter(*ui);
-            if (Extend.MapGridEnter) Extend.MapGridEnter(*ui, e);
+        grid->AddTriggersListener(kw::EventTriggerType::PointerEnter, [self](kw::PointerEventData&) {
+            if (MainUI* ui = self.Get()) ui->m_bag.MapGridEnter();
         });
-        grid->AddTriggersListener(kw::EventTriggerType::PointerExit, [self](kw::PointerEventData& e) {
-            MainUI* ui = self.Get();
-            if (!ui) return;
-            BagSlot::MapGridExit(*ui);
-            if (Extend.MapGridExit) Extend.MapGridExit(*ui, e);
+        grid->AddTriggersListener(kw::EventTriggerType::PointerExit, [self](kw::PointerEventData&) {
+            if (MainUI* ui = self.Get()) ui->m_bag.MapGridExit();
         });
     }
     if (MapBtn && !m_mapListener)
@@ -76,19 +103,11 @@ void MainUI::Awake() {
 
     GameBase* root = GameBase::Instance();
     kw::Transform* parent = root && root->Platform == Platform::IOS ? IosTopNode.Get() : AndroidTopNode.Get();
-    if (TopNode && parent) {
-        TopNode->SetParent(parent, false);
-        TopNode->SetLocalPosition({0, 0, 0});
-        TopNode->SetLocalScale({1, 1, 1});
-        TopNode->SetLocalRotation(kw::Quat::Identity());
-    }
+    if (TopNode && parent) NodeUtils::ResetParent(TopNode.Get(), parent);
 
     if (kw::Transform* hint = Frame() ? Frame()->Find("BuffHint") : nullptr) m_buffHint = hint->gameObject();
     if (kw::Transform* hint = Frame() ? Frame()->Find("ChestNode/EventLog/EventHint") : nullptr)
         m_eventHint = hint->gameObject();
-
-    if (Battle* battle = Battle::Instance()) BuffSystem::Attach(*battle, this, &Buffs);
-    MapSelectUI::ChangeMap = [self](const std::string& id) { if (MainUI* ui = self.Get()) ui->ChangeMap(id); };
 }
 
 void MainUI::OnOpen() {
@@ -109,22 +128,17 @@ void MainUI::OnOpen() {
         ChangeMap(MathG::Random(maps)->ID);
     }
 
-    if (root && root->Account && root->Account->first()) {
-        if (Guide) Guide->ShowGuide();
-        if (Extend.ShowGuide) Extend.ShowGuide(*this);
-    }
+    if (root && root->Account && root->Account->first() && Guide) Guide->ShowGuide();
 
     if (auto* audio = AudioManager::Instance()) audio->SetMusic("main", 0);
 }
 
 void MainUI::OnClose() {
-    if (Battle* battle = Battle::Instance()) {
-        battle->MainWindow.BuffTimeChanged = nullptr;
-        battle->MainWindow.BuffExpired = nullptr;
+    // Closing while the pointer holds a stack must not lose it.
+    m_bag.PutBackHeld();
+    if (Battle* battle = Battle::Instance())
         for (auto& buff : battle->Buffs)
             if (buff) buff->Slot = nullptr;
-    }
-    MapSelectUI::ChangeMap = nullptr;
     UIBase::OnClose();
 }
 
@@ -134,7 +148,11 @@ void MainUI::Update() {
     checkAds += kw::Time::deltaTime();
     if (checkAds <= kAdsInterval) return;
     checkAds -= kAdsInterval;
-    if (Extend.RequestAds) Extend.RequestAds();
+    RequestAds();
+}
+
+void MainUI::RequestAds() {
+    // The rewarded-advert component (RewardAds::RequestAds) is asked to load an advert here.
 }
 
 void MainUI::FreshMainInfo() {
@@ -184,7 +202,7 @@ void MainUI::FreshChest() {
         SetChildActive(slot->gameObject(), "Lock", locked);
         if (button) button->interactable = !locked;
         if (locked) continue;
-        if (!CurrentChest || CurrentChest->Power < row->Power) CurrentChest = row;
+        m_chests.SeeUnlocked(*row);
         if (button) {
             const std::string id = row->ID;
             button->onClick.AddListener([self, id] {
@@ -196,33 +214,19 @@ void MainUI::FreshChest() {
     }
 }
 
-void MainUI::OpenChest(const ChestCfg& chest) {
-    if (Extend.OpenChest)
-        Extend.OpenChest(*this, chest);
-    else
-        ChestOpen::Buy(*this, chest);
+void MainUI::OpenChest(const ChestCfg& chest) { m_chests.Buy(chest); }
+
+void MainUI::OnMeritChanged() {
+    if (kw::Animator* anim = Anim.Get()) anim->SetTrigger("active");
+    FreshChest();
+    FreshMainInfo();
 }
 
-void MainUI::FreshBag() {
-    Bag.Clear();
-    GameBase* root = GameBase::Instance();
-    if (!root || !root->Account) return;
-    // Bag slots hold the account's own items: holding and releasing change their counts.
-    auto& items = *root->Account->mutable_items();
-    for (int i = 0; i < items.size(); ++i) {
-        RpcData::Item& item = *items.Mutable(i);
-        BaseSlot* slot = Bag.AddSlot<BaseSlot>();
-        if (!slot) {
-            kw::Log::Error("Bag slot could not be made for item ", item.id());
-            continue;
-        }
-        if (slot->Value) slot->Value->SetText(std::to_string(item.num()));
-        if (const ItemCfg* cfg = ConfigManager::GetConfigByID<ItemCfg>(item.id()))
-            SetChildSprite(slot->gameObject(), "Icon", cfg->Icon);
-        if (BagSlot* bag = slot->GetComponent<BagSlot>()) bag->SetUp(&item);
-        if (Extend.SetUpBagSlot) Extend.SetUpBagSlot(*this, *slot->gameObject(), item);
-    }
+void MainUI::PlayChestAnim() {
+    if (kw::Animator* anim = ChestAnim.Get()) anim->SetTrigger("active");
 }
+
+void MainUI::FreshBag() { m_bag.Fresh(); }
 
 void MainUI::FreshBuff() {
     if (Battle* battle = Battle::Instance()) BuffSystem::FreshBuff(*battle, Buffs);
@@ -237,6 +241,10 @@ std::shared_ptr<Buff> MainUI::FindBuff(const std::string& id) const {
     Battle* battle = Battle::Instance();
     return battle ? BuffSystem::FindBuff(*battle, id) : nullptr;
 }
+
+void MainUI::ShowBuffTime(Buff& buff) { BuffSystem::ShowTime(buff); }
+
+void MainUI::ExpireBuff(Buff& buff) { BuffSystem::Expire(buff, &Buffs); }
 
 void MainUI::ChangeMap(const std::string& mapId) {
     const kindwater::MapCfg* row = ConfigManager::GetConfigByID<kindwater::MapCfg>(mapId);
@@ -282,26 +290,43 @@ void MainUI::OnMapBtn() {
 
 void MainUI::OnAdsBtn() {
     if (!Free()) return;
-    if (Extend.OpenAds) Extend.OpenAds();
+    // The ad reward window (AdsUI) opens here.
 }
 
 void MainUI::OnChestBtn() {
     if (!Free()) return;
-    itemSlots.clear();
-    index = 0;
-    GameBase* root = GameBase::Instance();
-    const int count = root && root->Account ? root->Account->items_size() : 0;
-    kw::Log::Info("当前背包道具数量", count);
-    if (count > 0) {
-        for (const RpcData::Item& item : root->Account->items()) {
-            // More distinct items than cells would run off the end; the bag never holds more.
-            if (index >= static_cast<int32_t>(Indexs.size())) break;
-            itemSlots[item.id()] = Indexs[static_cast<size_t>(index)];
-            index += 1;
-        }
-    }
+    m_chests.AssignCells();
     if (ChestNode) ChestNode->SetActive(true);
     if (MapNode) MapNode->SetActive(false);
+}
+
+MainUI::Controls MainUI::View() const {
+    return {.Merit = Merit.Get(),
+            .Level = Level.Get(),
+            .LevelPower = LevelPower.Get(),
+            .AdsBtn = AdsBtn.Get(),
+            .LevelFill = LevelFill.Get(),
+            .LevelUp = LevelUp,
+            .LevelDown = LevelDown,
+            .TopNode = TopNode.Get(),
+            .IosTopNode = IosTopNode.Get(),
+            .AndroidTopNode = AndroidTopNode.Get(),
+            .Guide = Guide.Get(),
+            .Bag = &Bag,
+            .Power = Power.Get(),
+            .PowerImg = PowerImg.Get(),
+            .ChestNode = ChestNode.Get(),
+            .ChestBtn = ChestBtn.Get(),
+            .Chests = &Chests,
+            .Events = &Events,
+            .Indexs = &Indexs,
+            .FlyItemNode = FlyItemNode.Get(),
+            .Buffs = &Buffs,
+            .MapGrid = MapGrid.Get(),
+            .Map = Map.Get(),
+            .MapBtn = MapBtn.Get(),
+            .Title = Title.Get(),
+            .MapNode = MapNode.Get()};
 }
 
 }  // namespace kindwater

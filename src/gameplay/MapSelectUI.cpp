@@ -6,7 +6,9 @@
 #include "src/audio/AudioManager.h"
 #include "src/config/ConfigManager.h"
 #include "src/config/MapCfg.h"
+#include "src/gameplay/MainUI.h"
 #include "src/res/AtlasManager.h"
+#include "src/ui/framework/UIManager.h"
 
 namespace kindwater {
 
@@ -56,7 +58,7 @@ void MapSelectUI::OnOpen() {
 }
 
 void MapSelectUI::ChooseMap(const std::string& mapId) {
-    if (ChangeMap) ChangeMap(mapId);
+    if (MainUI* main = UIManager::GetUI<MainUI>()) main->ChangeMap(mapId);
     else kw::Log::Warning("没有主界面，无法切换地图 ", mapId);
     Close();
 }

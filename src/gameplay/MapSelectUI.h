@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,12 +16,10 @@ public:
     kw::Ref<kw::Button> BgBtn;
     std::vector<kw::Ref<MapPosSlot>> Slots;
 
-    // The main window's map change; the main window sets it when it comes up.
-    static inline std::function<void(const std::string& mapId)> ChangeMap;
-
     void Awake() override;
     void OnOpen() override;
 
+    // Shows the map on the main window (ChangeMap) and closes this window.
     void ChooseMap(const std::string& mapId);
 
 private:

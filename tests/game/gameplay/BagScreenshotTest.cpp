@@ -48,13 +48,13 @@ TEST_F(BagScreenshotTest, DraggingOntoTheMapAndReleasing) {
     ASSERT_TRUE(ui->MapView());
 
     kw::PointerEventData e;
-    BagSlot* slot = ui->Bag.Slots<BagSlot>().at(0);
+    BagSlot* slot = ui->View().Bag->Slots<BagSlot>().at(0);
     auto* trigger = slot->gameObject()->GetComponent<kw::EventTrigger>();
     trigger->OnPointerDown(e);
     Frames(30);  // half a second: a few more taken
     trigger->OnBeginDrag(e);
-    slot->transform()->SetPosition(ui->MapGrid->transform()->position());
-    ui->MapGrid->gameObject()->GetComponent<kw::EventTrigger>()->OnPointerEnter(e);
+    slot->transform()->SetPosition(ui->View().MapGrid->transform()->position());
+    ui->View().MapGrid->gameObject()->GetComponent<kw::EventTrigger>()->OnPointerEnter(e);
     ASSERT_EQ(slot->state, DragState::drop);
     const int taken = slot->dragNum;
     EXPECT_GT(taken, 1);

@@ -43,7 +43,6 @@ protected:
     void SetUp() override {
         BattleFixture::SetUp();
         kw::Screen::SetSize(1080, 1920);
-        MainUI::Extend = {};
         ConfigManager::Clear();
         ConfigManager::SetTextSource([](const std::string& path) -> std::optional<std::string> {
             if (path == "Config/LevelCfg") return std::string(kTitles);
@@ -54,7 +53,6 @@ protected:
         });
     }
     void TearDown() override {
-        MainUI::Extend = {};
         BattleFixture::TearDown();
     }
 
@@ -79,14 +77,14 @@ protected:
     static kw::EventTrigger* Trigger(kw::Component* c) { return c->gameObject()->GetComponent<kw::EventTrigger>(); }
 
     BagSlot* Press(MainUI* ui, int index) {
-        BagSlot* slot = ui->Bag.Slots<BagSlot>().at(static_cast<size_t>(index));
+        BagSlot* slot = ui->View().Bag->Slots<BagSlot>().at(static_cast<size_t>(index));
         Trigger(slot)->OnPointerDown(e);
         return slot;
     }
     void BeginDrag(BagSlot* slot) { Trigger(slot)->OnBeginDrag(e); }
     void Up(BagSlot* slot) { Trigger(slot)->OnPointerUp(e); }
-    void EnterMap(MainUI* ui) { Trigger(ui->MapGrid.Get())->OnPointerEnter(e); }
-    void LeaveMap(MainUI* ui) { Trigger(ui->MapGrid.Get())->OnPointerExit(e); }
+    void EnterMap(MainUI* ui) { Trigger(ui->View().MapGrid)->OnPointerEnter(e); }
+    void LeaveMap(MainUI* ui) { Trigger(ui->View().MapGrid)->OnPointerExit(e); }
 
     static int ItemNum(const std::string& id) {
         for (const auto& item : GameBase::Instance()->Account->items())
@@ -130,7 +128,7 @@ TEST_F(BagTest, HoldingTakesMoreOfTheStackByTheHoldTable) {
         ASSERT_TRUE(ui->MapView());
         BagSlot* slot = Press(ui, 0);
         EXPECT_EQ(slot->state, DragState::num);
-        EXPECT_EQ(ui->DragSlot.Get(), slot);
+        EXPECT_EQ(ui->GetBag().DragSlot(), slot);
         EXPECT_TRUE(slot->NumTip->activeSelf());
         EXPECT_FALSE(slot->Icon->raycastTarget);
         Frames(c.frames, kFrame);
@@ -139,7 +137,7 @@ TEST_F(BagTest, HoldingTakesMoreOfTheStackByTheHoldTable) {
         BagSlot* rest = slot->slot.Get();
         if (c.restShown < 0) {
             EXPECT_EQ(rest, nullptr);
-            EXPECT_EQ(ui->Bag.Count(), 1);  // only the dragged slot
+            EXPECT_EQ(ui->View().Bag->Count(), 1);  // only the dragged slot
         } else {
             ASSERT_NE(rest, nullptr);
             EXPECT_EQ(rest->Num->text, std::to_string(c.restShown));
@@ -170,10 +168,10 @@ TEST_F(BagTest, LettingGoOutsideTheMapPutsEverythingBack) {
     Up(slot);
     Frames(3, kFrame);
     EXPECT_EQ(slot->state, DragState::none);
-    EXPECT_EQ(ui->DragSlot.Get(), nullptr);
+    EXPECT_EQ(ui->GetBag().DragSlot(), nullptr);
     EXPECT_EQ(Merits(), merits);
     EXPECT_EQ(ItemNum("ten"), 3);
-    auto bag = ui->Bag.Slots<BagSlot>();
+    auto bag = ui->View().Bag->Slots<BagSlot>();
     ASSERT_EQ(bag.size(), 2u);
     EXPECT_EQ(bag[1]->Id(), "ten");
     EXPECT_EQ(bag[1]->Num->text, "3");
@@ -206,7 +204,7 @@ TEST_F(BagTest, ReleasingOnTheMapEarnsOneTipPerItemAndRemovesAnEmptyStack) {
     const std::string plus7 = "<color=#7AEB38>" + kw::Localization::Translate("Merit") + "+7</color>";
     ASSERT_EQ(seen.size(), 2u);
     for (const auto& [tip, text] : seen) EXPECT_EQ(text, plus7);
-    ASSERT_EQ(ui->Bag.Count(), 1);
+    ASSERT_EQ(ui->View().Bag->Count(), 1);
 
     // A single item shows its tip at once and lifts the title.
     slot = Press(ui, 0);
@@ -216,7 +214,7 @@ TEST_F(BagTest, ReleasingOnTheMapEarnsOneTipPerItemAndRemovesAnEmptyStack) {
     EXPECT_EQ(Merits(), merits + 14 + 450);
     EXPECT_EQ(Battle::Instance()->CurrentMerit->ID, "善人");
     EXPECT_EQ(ItemNum("big"), -1);
-    EXPECT_EQ(ui->Bag.Count(), 0);
+    EXPECT_EQ(ui->View().Bag->Count(), 0);
 
     // Tips go back to their pool when their time is up.
     Frames(200, kFrame);
@@ -270,9 +268,9 @@ TEST_F(BagTest, DraggingIsIgnoredWhileTheChestViewIsShown) {
     BagSlot* slot = Press(ui, 0);
     EXPECT_EQ(slot->state, DragState::none);
     EXPECT_EQ(ItemNum("ten"), 4);
-    EXPECT_EQ(ui->DragSlot.Get(), nullptr);
+    EXPECT_EQ(ui->GetBag().DragSlot(), nullptr);
     Up(slot);
-    EXPECT_EQ(ui->Bag.Count(), 1);
+    EXPECT_EQ(ui->View().Bag->Count(), 1);
 }
 
 }  // namespace

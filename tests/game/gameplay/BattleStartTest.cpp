@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "engine/core/SceneManager.h"
+#include "src/gameplay/MainUI.h"
+#include "src/ui/framework/UIManager.h"
 #include "tests/game/gameplay/BattleFixture.h"
 
 namespace kindwater::test {
@@ -68,20 +70,17 @@ TEST_F(BattleStartTest, TheRateAndCapAreThoseOfTheTitleFromTheMerits) {
 TEST_F(BattleStartTest, EntersMainThroughTheLoadSceneAndOpensTheMainWindow) {
     Battle* battle = Boot();
     ASSERT_NE(battle, nullptr);
-    std::vector<std::string> scenes;
-    kw::SceneManager::OnSceneLoaded() = [&](kw::Scene* s) { scenes.push_back(s->name()); };
-    int opened = 0;
-    std::string openedIn;
-    battle->MainWindow.Open = [&] {
-        ++opened;
-        openedIn = kw::SceneManager::GetActiveScene()->name();
+    // Each scene as it loads, and whether the main window was open by then.
+    std::vector<std::pair<std::string, bool>> scenes;
+    kw::SceneManager::OnSceneLoaded() = [&](kw::Scene* s) {
+        scenes.emplace_back(s->name(), UIManager::CheckUI<MainUI>());
     };
     battle->StartBattle();
-    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(UIManager::CheckUI<MainUI>());
     Frames(120);
-    EXPECT_EQ(scenes, (std::vector<std::string>{"Load", "Main"}));
-    EXPECT_EQ(opened, 1);
-    EXPECT_EQ(openedIn, "Main");
+    EXPECT_EQ(scenes, (std::vector<std::pair<std::string, bool>>{{"Load", false}, {"Main", false}}));
+    MainUI* main = UIManager::GetUI<MainUI>();
+    ASSERT_NE(main, nullptr) << "the window opens once Main has loaded";
     EXPECT_EQ(Battle::Instance(), battle) << "the economy lives on the root and survives the loads";
     EXPECT_FALSE(login->saves.empty()) << "the tick ran while the scenes changed";
 }

@@ -7,6 +7,7 @@
 #include "src/gameplay/BuffInfoUI.h"
 #include "src/gameplay/BuffSlot.h"
 #include "src/gameplay/BuffSystem.h"
+#include "src/gameplay/MainUI.h"
 #include "src/ui/framework/CommonGroup.h"
 #include "src/ui/framework/UIManager.h"
 #include "tests/game/gameplay/BattleFixture.h"
@@ -41,27 +42,33 @@ protected:
         });
     }
 
-    // The booted game with its tick running and a buff list like the main window's.
-    Battle* Run() {
+    // The booted game with its tick running and the main window open on the account as
+    // saved is set up.
+    template <class F>
+    Battle* Run(F saved) {
         Battle* battle = Boot();
         if (!battle) return nullptr;
-        GameBase::Instance()->Account->set_savetime(NowMs());
+        RpcData::Account& account = *GameBase::Instance()->Account;
+        account.set_savetime(NowMs());
+        account.set_first(false);
+        saved(account);
+        battle->UpdateLevel();
         battle->init = true;
         battle->cacheTime = 0;
-        kw::GameObject* node = kw::GameObject::Create("Buffs", nullptr, kw::TransformKind::Rect);
-        group.Path = "System/Slot/BuffSlot";
-        group.Node = node->transform();
-        BuffSystem::Attach(*battle, node->AddComponent<Owner>(), &group);
-        return battle;
+        main = UIManager::OpenUI<MainUI>();
+        return main ? battle : nullptr;
+    }
+    Battle* Run() {
+        return Run([](RpcData::Account&) {});
     }
     // One frame of a whole second: exactly one tick.
     void TickOnce() { Frames(1, 1.0f); }
 
     static std::string Text(const kw::Ref<kw::Text>& text) { return text ? text->text : "<no label>"; }
-    BuffSlot* SlotAt(int i) { return group.Slots<BuffSlot>().at(i); }
+    const CommonGroup& group() const { return *main->View().Buffs; }
+    BuffSlot* SlotAt(int i) { return group().Slots<BuffSlot>().at(i); }
 
-    struct Owner : kw::Component {};
-    CommonGroup group;
+    MainUI* main = nullptr;
 };
 
 std::vector<std::shared_ptr<Buff>> Live(std::initializer_list<const char*> ids) {
@@ -127,60 +134,60 @@ TEST_F(BuffTest, GrantingALiveBuffRestoresItsFullDurationWithoutASecondSlot) {
     Battle* battle = Run();
     ASSERT_NE(battle, nullptr);
 
-    auto joy = BuffSystem::AddBuff(*battle, &group, "joy");
-    auto gen = BuffSystem::AddBuff(*battle, &group, "gen50");
+    auto joy = main->AddBuff("joy");
+    auto gen = main->AddBuff("gen50");
     ASSERT_TRUE(joy && gen);
     EXPECT_EQ(joy->Time, 300);
-    ASSERT_EQ(group.Count(), 2);
+    ASSERT_EQ(group().Count(), 2);
     EXPECT_EQ(joy->Slot.Get(), SlotAt(0));
     EXPECT_EQ(Text(SlotAt(0)->Name), kw::Localization::Translate("Buff.Joy"));
     EXPECT_EQ(Text(SlotAt(0)->Value), MathG::ToTimeString(300));
 
     joy->Time = 5;
-    EXPECT_EQ(BuffSystem::AddBuff(*battle, &group, "joy"), joy);
+    EXPECT_EQ(main->AddBuff("joy"), joy);
     EXPECT_EQ(joy->Time, 300) << "durations do not add up";
-    EXPECT_EQ(group.Count(), 2);
+    EXPECT_EQ(group().Count(), 2);
     ASSERT_EQ(battle->Buffs.size(), 2u);
     EXPECT_EQ(battle->Buffs[0], joy) << "a refreshed buff keeps its place";
-    EXPECT_EQ(BuffSystem::FindBuff(*battle, "gen50"), gen);
-    EXPECT_EQ(BuffSystem::FindBuff(*battle, "carp80"), nullptr);
+    EXPECT_EQ(main->FindBuff("gen50"), gen);
+    EXPECT_EQ(main->FindBuff("carp80"), nullptr);
 
     TickOnce();
     EXPECT_EQ(Text(SlotAt(0)->Value), MathG::ToTimeString(299));
     EXPECT_EQ(Text(SlotAt(1)->Value), MathG::ToTimeString(599));
 
     // An id the tables do not know grants nothing rather than a buff with no duration.
-    EXPECT_EQ(BuffSystem::AddBuff(*battle, &group, "no_such_buff"), nullptr);
+    EXPECT_EQ(main->AddBuff("no_such_buff"), nullptr);
     EXPECT_EQ(battle->Buffs.size(), 2u);
-    EXPECT_EQ(group.Count(), 2);
+    EXPECT_EQ(group().Count(), 2);
     EXPECT_EQ(log().Count(kw::LogLevel::Error), 1);
 
     // Rebuilding shows the live list again, in order, on reused slots.
     gen->Time = 42;
-    BuffSystem::FreshBuff(*battle, group);
-    ASSERT_EQ(group.Count(), 2);
-    EXPECT_EQ(group.CacheCount(), 0);
+    main->FreshBuff();
+    ASSERT_EQ(group().Count(), 2);
+    EXPECT_EQ(group().CacheCount(), 0);
     EXPECT_EQ(joy->Slot.Get(), SlotAt(0));
     EXPECT_EQ(gen->Slot.Get(), SlotAt(1));
     EXPECT_EQ(Text(SlotAt(1)->Value), MathG::ToTimeString(42));
 }
 
 TEST_F(BuffTest, SavedBuffsComeBackAndAnUnknownOneIsDropped) {
-    Battle* battle = Run();
+    Battle* battle = Run([](RpcData::Account& account) {
+        auto& saved = *account.mutable_buffs();
+        saved["joy"] = 1;
+        saved["retired_buff"] = 30;
+        saved["carp80"] = 40;
+    });
     ASSERT_NE(battle, nullptr);
-    auto& saved = *GameBase::Instance()->Account->mutable_buffs();
-    saved["joy"] = 1;
-    saved["retired_buff"] = 30;
-    saved["carp80"] = 40;
-
-    BuffSystem::RestoreBuffs(*battle, &group, *GameBase::Instance()->Account);
+    const auto& saved = GameBase::Instance()->Account->buffs();
 
     ASSERT_EQ(battle->Buffs.size(), 2u);
     EXPECT_EQ(battle->Buffs[0]->Id, "carp80");
     EXPECT_EQ(battle->Buffs[0]->Time, 40);
     EXPECT_EQ(battle->Buffs[1]->Id, "joy");
     EXPECT_EQ(battle->Buffs[1]->Time, 1) << "the saved seconds, not the full duration";
-    ASSERT_EQ(group.Count(), 2);
+    ASSERT_EQ(group().Count(), 2);
     EXPECT_EQ(Text(SlotAt(0)->Value), MathG::ToTimeString(40));
     EXPECT_FALSE(saved.contains("retired_buff")) << "an unknown buff must not linger in the save";
     EXPECT_EQ(log().Count(kw::LogLevel::Warning, "retired_buff"), 1);
@@ -189,7 +196,7 @@ TEST_F(BuffTest, SavedBuffsComeBackAndAnUnknownOneIsDropped) {
     TickOnce();
     ASSERT_EQ(battle->Buffs.size(), 1u);
     EXPECT_EQ(battle->Buffs[0]->Id, "carp80");
-    EXPECT_EQ(group.Count(), 1);
+    EXPECT_EQ(group().Count(), 1);
     EXPECT_EQ(SlotAt(0), battle->Buffs[0]->Slot.Get());
     EXPECT_EQ(Text(SlotAt(0)->Value), MathG::ToTimeString(39));
     auto disk = SavedAccount();
@@ -202,11 +209,11 @@ TEST_F(BuffTest, SavedBuffsComeBackAndAnUnknownOneIsDropped) {
 TEST_F(BuffTest, DetailWindowFollowsItsBuffUntilItRunsOut) {
     Battle* battle = Run();
     ASSERT_NE(battle, nullptr);
-    auto gen = BuffSystem::AddBuff(*battle, &group, "gen50");
-    auto joy = BuffSystem::AddBuff(*battle, &group, "joy");
+    auto gen = main->AddBuff("gen50");
+    auto joy = main->AddBuff("joy");
     joy->Time = 3;
     gen->Time = 2;
-    BuffSystem::FreshBuff(*battle, group);
+    main->FreshBuff();
 
     SlotAt(1)->Btn->onClick.Invoke();
     BuffInfoUI* info = UIManager::GetUI<BuffInfoUI>();
@@ -228,7 +235,7 @@ TEST_F(BuffTest, DetailWindowFollowsItsBuffUntilItRunsOut) {
 
     TickOnce();
     EXPECT_TRUE(battle->Buffs.empty());
-    EXPECT_EQ(group.Count(), 0);
+    EXPECT_EQ(group().Count(), 0);
     EXPECT_FALSE(UIManager::CheckUI<BuffInfoUI>()) << "the window closes with its buff";
     EXPECT_EQ(log().Count(kw::LogLevel::Error), 0);
 }
@@ -236,7 +243,7 @@ TEST_F(BuffTest, DetailWindowFollowsItsBuffUntilItRunsOut) {
 TEST_F(BuffTest, DetailWindowClosesFromItsBackground) {
     Battle* battle = Run();
     ASSERT_NE(battle, nullptr);
-    BuffSystem::AddBuff(*battle, &group, "joy");
+    main->AddBuff("joy");
     SlotAt(0)->Btn->onClick.Invoke();
     BuffInfoUI* info = UIManager::GetUI<BuffInfoUI>();
     ASSERT_NE(info, nullptr);

@@ -22,7 +22,6 @@ class ChestScreenshotTest : public ScreenshotFixture {};
 
 TEST_F(ChestScreenshotTest, ChestViewAfterRolls) {
     if (!StartBackend()) GTEST_SKIP() << "no offscreen SDL video here";
-    MainUI::Extend = {};
     UseTitles("凡人|Title.Mortal|Title.Mortal.Desc|0|5|10000|1\n");
     Battle* battle = Boot();
     ASSERT_NE(battle, nullptr);
@@ -38,11 +37,11 @@ TEST_F(ChestScreenshotTest, ChestViewAfterRolls) {
     Frames(2);
     ui->OnChestBtn();
 
-    ChestOpen::AddEvent(*ui, "静坐", 0);
-    ChestOpen::AddEvent(*ui, "收摊", 0);
-    ChestOpen::AddEvent(*ui, "钓鱼", 1000);
+    ui->GetChests().AddEvent("静坐", 0);
+    ui->GetChests().AddEvent("收摊", 0);
+    ui->GetChests().AddEvent("钓鱼", 1000);
     Frames(90);
-    ChestOpen::AddEvent(*ui, "小朋友", 600);
+    ui->GetChests().AddEvent("小朋友", 600);
     backend->PumpEvents();
     Frames(20);  // the second stack is still flying out of the chest
     ASSERT_TRUE(ui->ChestView());

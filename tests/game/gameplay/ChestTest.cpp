@@ -66,11 +66,11 @@ protected:
 
     static std::vector<std::string> Lines(MainUI& ui) {
         std::vector<std::string> out;
-        for (BaseSlot* slot : ui.Events.Slots<BaseSlot>()) out.push_back(slot && slot->Value ? slot->Value->text : "");
+        for (BaseSlot* slot : ui.View().Events->Slots<BaseSlot>()) out.push_back(slot && slot->Value ? slot->Value->text : "");
         return out;
     }
     static int32_t Count(const std::string& id) {
-        const RpcData::Item* item = ChestOpen::FindItemData(id);
+        const RpcData::Item* item = Bag::FindItemData(id);
         return item ? item->num() : 0;
     }
     static std::string Got(const std::string& name, int num) {
@@ -90,30 +90,30 @@ TEST_F(ChestTest, BuyingSpendsThePriceOrRefusesWithANotice) {
     ui->OpenChest(*chest);
     EXPECT_EQ(GameBase::Instance()->GetRes(Battle::ResType_power), chest->Power - 1);
     EXPECT_EQ(notices, (std::vector<std::string>{kw::Localization::Translate("NoPower")}));
-    EXPECT_EQ(ui->Events.Count(), 0);
+    EXPECT_EQ(ui->View().Events->Count(), 0);
 
     SetRes(Battle::ResType_power, chest->Power);
     ui->OpenChest(*chest);
     Frames(2);
-    EXPECT_GE(ui->Events.Count(), 1) << "a roll writes its line at once";
+    EXPECT_GE(ui->View().Events->Count(), 1) << "a roll writes its line at once";
     EXPECT_EQ(notices.size(), 1u);
 }
 
 TEST_F(ChestTest, TutorialRollsDrawBothGuideEventsThenFallBackToTheChestsOwnRoll) {
     MainUI* ui = Open([](RpcData::Account& a) { a.set_first(true); });
     ASSERT_NE(ui, nullptr);
-    ASSERT_EQ(ui->Events.Count(), 0);
-    const EventCfg* first = ChestOpen::GetEvent(*ui, 1);
+    ASSERT_EQ(ui->View().Events->Count(), 0);
+    const EventCfg* first = ui->GetChests().GetEvent(1);
     ASSERT_NE(first, nullptr);
-    ChestOpen::AddLogLine(*ui, "line");
-    const EventCfg* second = ChestOpen::GetEvent(*ui, 1);
+    ui->GetChests().AddLogLine("line");
+    const EventCfg* second = ui->GetChests().GetEvent(1);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ((std::set<std::string>{first->ID, second->ID}), (std::set<std::string>{"钓鱼", "小朋友"}));
 
     const ChestCfg* chest = ConfigManager::GetConfigByID<ChestCfg>("13");
     ASSERT_NE(chest, nullptr);
     for (int roll = 0; roll < 20; ++roll) {
-        const EventCfg* third = ChestOpen::GetEvent(*ui, 13);
+        const EventCfg* third = ui->GetChests().GetEvent(13);
         ASSERT_NE(third, nullptr) << roll;
         EXPECT_NE(std::find(chest->Events.begin(), chest->Events.end(), third->ID), chest->Events.end())
             << third->ID;
@@ -121,8 +121,8 @@ TEST_F(ChestTest, TutorialRollsDrawBothGuideEventsThenFallBackToTheChestsOwnRoll
     EXPECT_FALSE(log().Contains(kw::LogLevel::Error, "错误，数据为0"));
 
     // An emptied log starts the pair over.
-    ui->Events.Clear();
-    const EventCfg* again = ChestOpen::GetEvent(*ui, 13);
+    ui->GetChests().TrimLog(0);
+    const EventCfg* again = ui->GetChests().GetEvent(13);
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->ID == "钓鱼" || again->ID == "小朋友") << again->ID;
 }
@@ -133,15 +133,15 @@ TEST_F(ChestTest, APowerEventTrimsTheLogTo39AndGivesTwentyTimesTheBestChest) {
         (*a.mutable_resources())[Battle::ResType_merits] = 2000;  // 信士 unlocks chest 3
     });
     ASSERT_NE(ui, nullptr);
-    ASSERT_NE(ui->CurrentChest, nullptr);
-    for (int i = 0; i < 40; ++i) ChestOpen::AddLogLine(*ui, "old " + std::to_string(i));
+    ASSERT_NE(ui->GetChests().CurrentChest(), nullptr);
+    for (int i = 0; i < 40; ++i) ui->GetChests().AddLogLine("old " + std::to_string(i));
     SetRes(Battle::ResType_power, 7);
 
-    ChestOpen::AddEvent(*ui, "静坐", 0);
+    ui->GetChests().AddEvent("静坐", 0);
     const std::vector<std::string> lines = Lines(*ui);
     ASSERT_EQ(lines.size(), 41u);
     EXPECT_EQ(lines.front(), "old 1");
-    const int32_t gift = 20 * ui->CurrentChest->Power;
+    const int32_t gift = 20 * ui->GetChests().CurrentChest()->Power;
     EXPECT_EQ(lines[40], kw::Localization::Translate("Get") + ":<color=#B3E0B1>" +
                              kw::Localization::Translate("业力") + "+" + std::to_string(gift) + "</color>");
     EXPECT_EQ(GameBase::Instance()->GetRes(Battle::ResType_power), 7 + gift);
@@ -156,7 +156,7 @@ TEST_F(ChestTest, AStackFliesIntoTheBagOneItemPerIcon) {
     });
     ASSERT_NE(ui, nullptr);
     // 小朋友 yields tadpoles worth 50: a budget of 350 is seven of them, launched five then two.
-    ChestOpen::AddEvent(*ui, "小朋友", 350);
+    ui->GetChests().AddEvent("小朋友", 350);
     EXPECT_EQ(Lines(*ui).back(), Got("Item.Tadpole", 7));
     EXPECT_EQ(Count("tadpole"), 4) << "nothing is granted before the icons land";
     Frames(8);
@@ -167,7 +167,7 @@ TEST_F(ChestTest, AStackFliesIntoTheBagOneItemPerIcon) {
         if (const int32_t n = Count("tadpole"); n != 4 && (seen.empty() || n != seen.back())) seen.push_back(n);
     }
     EXPECT_EQ(seen, (std::vector<int32_t>{9, 11})) << "the first burst lands before the second";
-    kw::GameObject* slot = ChestOpen::FindItem(*ui, "tadpole");
+    BagSlot* slot = ui->GetBag().FindItem("tadpole");
     ASSERT_NE(slot, nullptr);
     ASSERT_NE(slot->GetComponent<BagSlot>(), nullptr);
     EXPECT_EQ(slot->GetComponent<BagSlot>()->Num->text, "11");
@@ -175,12 +175,12 @@ TEST_F(ChestTest, AStackFliesIntoTheBagOneItemPerIcon) {
     EXPECT_FALSE(ui->Busy()) << "every icon went back to its pool";
 
     // A new item gets a record, a cell and a bag slot of its own.
-    ChestOpen::AddEvent(*ui, "鸟笼", 240);  // sparrows worth 120
+    ui->GetChests().AddEvent("鸟笼", 240);  // sparrows worth 120
     Frames(120);
     EXPECT_EQ(Count("sparrow"), 2);
-    EXPECT_EQ(ui->Bag.Count(), 2);
-    EXPECT_EQ(ui->itemSlots.count("sparrow"), 1u);
-    kw::GameObject* sparrows = ChestOpen::FindItem(*ui, "sparrow");
+    EXPECT_EQ(ui->View().Bag->Count(), 2);
+    EXPECT_EQ(ui->GetChests().ItemSlots().count("sparrow"), 1u);
+    BagSlot* sparrows = ui->GetBag().FindItem("sparrow");
     ASSERT_NE(sparrows, nullptr);
     EXPECT_EQ(sparrows->GetComponent<BagSlot>()->Num->text, "2");
     EXPECT_FALSE(log().Contains(kw::LogLevel::Error, "缺少配置"));
@@ -202,15 +202,15 @@ TEST_F(ChestTest, AFullBagRefusesANewItemButStacksOneItAlreadyHolds) {
         }
     });
     ASSERT_NE(ui, nullptr);
-    ASSERT_EQ(ui->itemSlots.size(), 12u);
+    ASSERT_EQ(ui->GetChests().ItemSlots().size(), 12u);
 
-    ChestOpen::AddEvent(*ui, "鸟笼", 240);
+    ui->GetChests().AddEvent("鸟笼", 240);
     EXPECT_EQ(Lines(*ui).back(), kw::Localization::Translate("背包已满"));
     Frames(90);
-    EXPECT_EQ(ChestOpen::FindItemData("sparrow"), nullptr);
+    EXPECT_EQ(Bag::FindItemData("sparrow"), nullptr);
     EXPECT_FALSE(ui->Busy());
 
-    ChestOpen::AddEvent(*ui, "小朋友", 100);
+    ui->GetChests().AddEvent("小朋友", 100);
     EXPECT_EQ(Lines(*ui).back(), Got("Item.Tadpole", 2));
     Frames(90);
     EXPECT_EQ(Count("tadpole"), 3);

@@ -22,7 +22,6 @@ class GuideScreenshotTest : public ScreenshotFixture {};
 
 TEST_F(GuideScreenshotTest, FirstStepHighlightsTheChest) {
     if (!StartBackend()) GTEST_SKIP() << "no offscreen SDL video here";
-    MainUI::Extend = {};
     Battle* battle = Boot();
     ASSERT_NE(battle, nullptr);
     GameBase::Instance()->Account->set_first(true);

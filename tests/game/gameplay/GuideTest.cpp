@@ -71,10 +71,8 @@ protected:
     void SetUp() override {
         BattleFixture::SetUp();
         kw::Screen::SetSize(1080, 1920);
-        MainUI::Extend = {};
     }
     void TearDown() override {
-        MainUI::Extend = {};
         BattleFixture::TearDown();
     }
     MainUI* OpenFirstPlay() {
@@ -114,7 +112,7 @@ protected:
 TEST_F(GuideTest, WalksFromTheChestThroughTheMapChoiceToTheDragHint) {
     MainUI* main = OpenFirstPlay();
     ASSERT_NE(main, nullptr);
-    Guide* guide = main->Guide.Get();
+    Guide* guide = main->View().Guide;
     ASSERT_NE(guide, nullptr);
     GuideUI* ui = UIManager::GetUI<GuideUI>();
     ASSERT_NE(ui, nullptr);
@@ -173,7 +171,7 @@ TEST_F(GuideTest, WalksFromTheChestThroughTheMapChoiceToTheDragHint) {
 TEST_F(GuideTest, PressingTheChestAgainLaterDoesNotSkipAStep) {
     MainUI* main = OpenFirstPlay();
     ASSERT_NE(main, nullptr);
-    Guide* guide = main->Guide.Get();
+    Guide* guide = main->View().Guide;
     ASSERT_NE(guide, nullptr);
     Press("ChestSlot(Clone)");
     Settle(*main, *guide);
@@ -188,11 +186,11 @@ TEST_F(GuideTest, PressingTheChestAgainLaterDoesNotSkipAStep) {
 TEST_F(GuideTest, StaysBlockedWhileIconsFlyThenShowsTheNextStep) {
     MainUI* main = OpenFirstPlay();
     ASSERT_NE(main, nullptr);
-    Guide* guide = main->Guide.Get();
+    Guide* guide = main->View().Guide;
     GuideUI* ui = UIManager::GetUI<GuideUI>();
-    ASSERT_TRUE(guide && ui && main->FlyItemNode);
+    ASSERT_TRUE(guide && ui && main->View().FlyItemNode);
     kw::GameObject* icon = kw::GameObject::Create("FlyingIcon");
-    icon->transform()->SetParent(main->FlyItemNode.Get(), false);
+    icon->transform()->SetParent(main->View().FlyItemNode, false);
 
     Press("ChestSlot(Clone)");
     Frames(120);
@@ -209,7 +207,7 @@ TEST_F(GuideTest, StaysBlockedWhileIconsFlyThenShowsTheNextStep) {
 TEST_F(GuideTest, AStepWithoutARowShowsNothing) {
     MainUI* main = OpenFirstPlay();
     ASSERT_NE(main, nullptr);
-    Guide* guide = main->Guide.Get();
+    Guide* guide = main->View().Guide;
     GuideUI* ui = UIManager::GetUI<GuideUI>();
     ASSERT_TRUE(guide && ui);
     guide->Id = 41;

@@ -23,10 +23,8 @@ protected:
         BattleFixture::SetUp();
         kw::Screen::SetSize(1080, 1920);
         notices.clear();
-        MainUI::Extend = {};
     }
     void TearDown() override {
-        MainUI::Extend = {};
         if (MsgManager* bus = MsgManager::Instance())
             bus->RemoveObserver(MsgDefine::INFO_SEND_POPINFO, MsgHandler(&Notice));
         BattleFixture::TearDown();

@@ -43,7 +43,7 @@ TEST_F(MainUIScreenshotTest, MapViewWithABagAndBuffs) {
     backend->PumpEvents();
     Frames(10);
     ASSERT_TRUE(ui->MapView());
-    const std::string title = kw::Localization::Translate(ui->MapCfg->Name);
+    const std::string title = kw::Localization::Translate(ui->CurrentMap()->Name);
 
     EXPECT_TRUE(Shot("MainUI"));
     EXPECT_TRUE(Drew(title));

@@ -12,6 +12,7 @@
 #include "src/config/ConfigManager.h"
 #include "src/config/ItemCfg.h"
 #include "src/config/MapCfg.h"
+#include "src/gameplay/GuideUI.h"
 #include "src/gameplay/MainUI.h"
 #include "src/gameplay/MapSelectUI.h"
 #include "src/msg/MsgData.h"
@@ -73,18 +74,18 @@ TEST_F(MainUITest, HeaderShowsTitleMeritsAndPowerWithBarsOnEitherSideOfZero) {
         const LevelCfg* t = battle->CurrentMerit;
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->ID, c.title) << c.merits;
-        EXPECT_EQ(ui->Merit->text, MathG::NumToStringBig(c.merits)) << c.merits;
-        EXPECT_EQ(ui->Power->text, MathG::NumToStringBig(c.power)) << c.merits;
-        EXPECT_EQ(ui->Level->text, kw::Localization::Translate(t->Name)) << c.merits;
-        EXPECT_EQ(ui->LevelPower->text, kw::Localization::Translate("每秒业力") + "+" + std::to_string(t->Power));
-        EXPECT_NEAR(ui->LevelFill->fillAmount, c.levelFill, 1e-3) << c.merits;
-        EXPECT_NEAR(ui->PowerImg->fillAmount, c.powerFill, 1e-3) << c.merits;
-        const kw::Color want = c.down ? ui->LevelDown : ui->LevelUp;
-        EXPECT_EQ(ui->LevelFill->color.r, want.r) << c.merits;
-        EXPECT_EQ(ui->LevelFill->color.g, want.g) << c.merits;
+        EXPECT_EQ(ui->View().Merit->text, MathG::NumToStringBig(c.merits)) << c.merits;
+        EXPECT_EQ(ui->View().Power->text, MathG::NumToStringBig(c.power)) << c.merits;
+        EXPECT_EQ(ui->View().Level->text, kw::Localization::Translate(t->Name)) << c.merits;
+        EXPECT_EQ(ui->View().LevelPower->text, kw::Localization::Translate("每秒业力") + "+" + std::to_string(t->Power));
+        EXPECT_NEAR(ui->View().LevelFill->fillAmount, c.levelFill, 1e-3) << c.merits;
+        EXPECT_NEAR(ui->View().PowerImg->fillAmount, c.powerFill, 1e-3) << c.merits;
+        const kw::Color want = c.down ? ui->View().LevelDown : ui->View().LevelUp;
+        EXPECT_EQ(ui->View().LevelFill->color.r, want.r) << c.merits;
+        EXPECT_EQ(ui->View().LevelFill->color.g, want.g) << c.merits;
     }
     // The template's two colours must tell the chains apart.
-    EXPECT_NE(ui->LevelUp.r, ui->LevelDown.r);
+    EXPECT_NE(ui->View().LevelUp.r, ui->View().LevelDown.r);
 }
 
 TEST_F(MainUITest, TheTickRefreshesTheHeaderOfTheOpenWindow) {
@@ -92,18 +93,25 @@ TEST_F(MainUITest, TheTickRefreshesTheHeaderOfTheOpenWindow) {
     ASSERT_NE(ui, nullptr);
     SetRes(Battle::ResType_power, 100);
     Battle::Instance()->Tick();
-    EXPECT_EQ(ui->Power->text, MathG::NumToStringBig(105));
+    EXPECT_EQ(ui->View().Power->text, MathG::NumToStringBig(105));
 }
 
 TEST_F(MainUITest, ChestsLockAboveTheTitleAndTheBestUnlockedOneIsKept) {
     std::vector<std::string> opened;
-    MainUI* ui = Open([](RpcData::Account& a) { (*a.mutable_resources())[Battle::ResType_merits] = 2000; });
+    MainUI* ui = Open([](RpcData::Account& a) {
+        a.set_first(false);
+        (*a.mutable_resources())[Battle::ResType_merits] = 2000;
+    });
     ASSERT_NE(ui, nullptr);
-    MainUI::Extend.OpenChest = [&](MainUI&, const ChestCfg& chest) { opened.push_back(chest.ID); };
-    ui->FreshChest();  // again, now that the chest action is watched
+    // A press buys its chest: the price leaves the power stock.
+    const auto press = [&](BaseSlot* slot, const ChestCfg& row) {
+        SetRes(Battle::ResType_power, 1000000);
+        slot->Btn->onClick.Invoke();
+        if (Power() == 1000000 - row.Power) opened.push_back(row.ID);
+    };
 
     const auto& rows = ConfigManager::GetConfigList<ChestCfg>();
-    auto slots = ui->Chests.Slots<BaseSlot>();
+    auto slots = ui->View().Chests->Slots<BaseSlot>();
     ASSERT_EQ(slots.size(), rows.size());
     ASSERT_GE(rows.size(), 3u);
     ASSERT_EQ(slots[0]->gameObject()->name(), "ChestSlot(Clone)");
@@ -115,10 +123,10 @@ TEST_F(MainUITest, ChestsLockAboveTheTitleAndTheBestUnlockedOneIsKept) {
         EXPECT_EQ(LockShown(slots[i]), locked) << i;
         EXPECT_EQ(slots[i]->Btn->interactable, !locked) << i;
         if (!locked && (!best || best->Power < rows[i]->Power)) best = rows[i];
-        slots[i]->Btn->onClick.Invoke();
+        press(slots[i], *rows[i]);
     }
     ASSERT_NE(best, nullptr);
-    EXPECT_EQ(ui->CurrentChest, best);
+    EXPECT_EQ(ui->GetChests().CurrentChest(), best);
     std::vector<std::string> unlocked;
     for (const ChestCfg* row : rows)
         if (row->Level <= level) unlocked.push_back(row->ID);
@@ -129,25 +137,23 @@ TEST_F(MainUITest, ChestsLockAboveTheTitleAndTheBestUnlockedOneIsKept) {
     Battle::Instance()->UpdateLevel();
     opened.clear();
     ui->FreshChest();
-    slots = ui->Chests.Slots<BaseSlot>();
+    slots = ui->View().Chests->Slots<BaseSlot>();
     ASSERT_EQ(slots.size(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(LockShown(slots[i]), rows[i]->Level > 1) << i;
-        slots[i]->Btn->onClick.Invoke();
+        press(slots[i], *rows[i]);
     }
     EXPECT_EQ(opened, (std::vector<std::string>{rows[0]->ID})) << "one listener per slot after a rebuild";
-    EXPECT_EQ(ui->CurrentChest, best);
+    EXPECT_EQ(ui->GetChests().CurrentChest(), best);
 }
 
 TEST_F(MainUITest, FirstStartWithAnEmptyBagOpensOnTheChestsAndStartsTheTutorial) {
-    int guides = 0;
-    MainUI::Extend.ShowGuide = [&](MainUI&) { ++guides; };
     MainUI* ui = Open([](RpcData::Account& a) { a.set_first(true); });
     ASSERT_NE(ui, nullptr);
     EXPECT_TRUE(ui->ChestView());
     EXPECT_FALSE(ui->MapView());
-    EXPECT_EQ(guides, 1);
-    EXPECT_EQ(ui->Bag.Count(), 0);
+    EXPECT_TRUE(UIManager::CheckUI<GuideUI>()) << "the tutorial starts";
+    EXPECT_EQ(ui->View().Bag->Count(), 0);
     EXPECT_TRUE(log().Contains(kw::LogLevel::Info, "当前背包道具数量0"));
     AudioManager* audio = AudioManager::Instance();
     ASSERT_NE(audio, nullptr);
@@ -156,8 +162,6 @@ TEST_F(MainUITest, FirstStartWithAnEmptyBagOpensOnTheChestsAndStartsTheTutorial)
 }
 
 TEST_F(MainUITest, AFilledBagOpensOnARandomMapAndTheChestButtonGivesEachItemACell) {
-    int guides = 0;
-    MainUI::Extend.ShowGuide = [&](MainUI&) { ++guides; };
     const auto& items = ConfigManager::GetConfigList<ItemCfg>();
     ASSERT_GE(items.size(), 2u);
     MainUI* ui = Open([&](RpcData::Account& a) {
@@ -167,68 +171,63 @@ TEST_F(MainUITest, AFilledBagOpensOnARandomMapAndTheChestButtonGivesEachItemACel
         (*a.mutable_buffs())["merit_blessing"] = 90;
     });
     ASSERT_NE(ui, nullptr);
-    EXPECT_EQ(guides, 0);
+    EXPECT_FALSE(UIManager::CheckUI<GuideUI>());
     EXPECT_TRUE(ui->MapView());
     EXPECT_FALSE(ui->ChestView());
-    ASSERT_NE(ui->MapCfg, nullptr);
-    EXPECT_EQ(ui->Title->text, kw::Localization::Translate(ui->MapCfg->Name));
-    EXPECT_EQ(ui->Map->sprite(), AtlasManager::GetSprite(ui->MapCfg->Map));
-    auto bag = ui->Bag.Slots<BaseSlot>();
+    ASSERT_NE(ui->CurrentMap(), nullptr);
+    EXPECT_EQ(ui->View().Title->text, kw::Localization::Translate(ui->CurrentMap()->Name));
+    EXPECT_EQ(ui->View().Map->sprite(), AtlasManager::GetSprite(ui->CurrentMap()->Map));
+    auto bag = ui->View().Bag->Slots<BaseSlot>();
     ASSERT_EQ(bag.size(), 2u);
     EXPECT_EQ(bag[0]->Value->text, "3");
     EXPECT_EQ(bag[1]->Value->text, "7");
     // The saved buff is live again with its saved seconds, and shown.
     ASSERT_EQ(Battle::Instance()->Buffs.size(), 1u);
     EXPECT_EQ(Battle::Instance()->Buffs[0]->Time, 90);
-    EXPECT_EQ(ui->Buffs.Count(), 1);
+    EXPECT_EQ(ui->View().Buffs->Count(), 1);
 
-    ASSERT_EQ(ui->Indexs.size(), 12u);
-    ui->ChestBtn->onClick.Invoke();
+    ASSERT_EQ(ui->View().Indexs->size(), 12u);
+    ui->View().ChestBtn->onClick.Invoke();
     EXPECT_TRUE(ui->ChestView());
     EXPECT_FALSE(ui->MapView());
-    EXPECT_EQ(ui->index, 2);
-    ASSERT_EQ(ui->itemSlots.size(), 2u);
-    EXPECT_EQ(ui->itemSlots[items[1]->ID].Get(), ui->Indexs[0].Get());
-    EXPECT_EQ(ui->itemSlots[items[0]->ID].Get(), ui->Indexs[1].Get());
+    EXPECT_EQ(ui->GetChests().Index(), 2);
+    ASSERT_EQ(ui->GetChests().ItemSlots().size(), 2u);
+    EXPECT_EQ(ui->GetChests().ItemSlots().at(items[1]->ID).Get(), (*ui->View().Indexs)[0].Get());
+    EXPECT_EQ(ui->GetChests().ItemSlots().at(items[0]->ID).Get(), (*ui->View().Indexs)[1].Get());
 
     // Map selection brings the map view back, whichever map it picks.
     const auto& maps = ConfigManager::GetConfigList<kindwater::MapCfg>();
-    ASSERT_TRUE(MapSelectUI::ChangeMap);
-    MapSelectUI::ChangeMap(maps.back()->ID);
+    UIManager::OpenUI<MapSelectUI>()->ChooseMap(maps.back()->ID);
     EXPECT_TRUE(ui->MapView());
     EXPECT_FALSE(ui->ChestView());
-    EXPECT_EQ(ui->MapCfg, maps.back());
+    EXPECT_EQ(ui->CurrentMap(), maps.back());
 }
 
 TEST_F(MainUITest, ButtonsWaitWhileIconsAreFlyingAndSayWhy) {
     MainUI* ui = Open();
     ASSERT_NE(ui, nullptr);
     MsgManager::Instance()->AddObserver(MsgDefine::INFO_SEND_POPINFO, MsgHandler(&Notice));
-    int ads = 0;
-    MainUI::Extend.OpenAds = [&] { ++ads; };
 
     kw::GameObject* icon = kw::GameObject::Create("Icon");
-    icon->transform()->SetParent(ui->FlyItemNode.Get(), false);
+    icon->transform()->SetParent(ui->View().FlyItemNode, false);
     ASSERT_TRUE(ui->ChestView());
-    ui->MapBtn->onClick.Invoke();
-    ui->AdsBtn->onClick.Invoke();
+    ui->View().MapBtn->onClick.Invoke();
+    ui->View().AdsBtn->onClick.Invoke();
     EXPECT_FALSE(UIManager::CheckUI<MapSelectUI>());
-    EXPECT_EQ(ads, 0);
     EXPECT_EQ(notices, (std::vector<std::string>{kw::Localization::Translate("正在事件"),
                                                    kw::Localization::Translate("正在事件")}));
 
     ui->ChangeMap(ConfigManager::GetConfigList<kindwater::MapCfg>().front()->ID);
     notices.clear();
-    ui->ChestBtn->onClick.Invoke();
+    ui->View().ChestBtn->onClick.Invoke();
     EXPECT_TRUE(ui->MapView()) << "the view stays while releasing";
     EXPECT_EQ(notices, (std::vector<std::string>{kw::Localization::Translate("正在放生")}));
 
     // A finished icon goes back to its pool inactive: the buttons work again.
     icon->SetActive(false);
     notices.clear();
-    ui->AdsBtn->onClick.Invoke();
-    EXPECT_EQ(ads, 1);
-    ui->MapBtn->onClick.Invoke();
+    ui->View().AdsBtn->onClick.Invoke();
+    ui->View().MapBtn->onClick.Invoke();
     EXPECT_TRUE(UIManager::CheckUI<MapSelectUI>());
     EXPECT_TRUE(notices.empty());
 }
@@ -236,26 +235,15 @@ TEST_F(MainUITest, ButtonsWaitWhileIconsAreFlyingAndSayWhy) {
 TEST_F(MainUITest, TheTopBarMovesUnderTheParentForItsPlatform) {
     MainUI* ui = Open();  // the shipped scene's platform is PC
     ASSERT_NE(ui, nullptr);
-    EXPECT_EQ(ui->TopNode->parent(), ui->AndroidTopNode.Get());
+    EXPECT_EQ(ui->View().TopNode->parent(), ui->View().AndroidTopNode);
     ui->Close();
     Frames(1);
 
     GameBase::Instance()->Platform = Platform::IOS;
     ui = UIManager::OpenUI<MainUI>();
     ASSERT_NE(ui, nullptr);
-    EXPECT_EQ(ui->TopNode->parent(), ui->IosTopNode.Get());
-    EXPECT_EQ(ui->TopNode->localPosition().y, 0.0f);
-}
-
-TEST_F(MainUITest, AnAdvertIsRequestedEveryThreeSeconds) {
-    MainUI* ui = Open();
-    ASSERT_NE(ui, nullptr);
-    int requests = 0;
-    MainUI::Extend.RequestAds = [&] { ++requests; };
-    ui->checkAds = 0;
-    Frames(70, 0.1f);  // seven seconds
-    EXPECT_EQ(requests, 2);
-    EXPECT_NEAR(ui->checkAds, 1.0f, 0.15f);
+    EXPECT_EQ(ui->View().TopNode->parent(), ui->View().IosTopNode);
+    EXPECT_EQ(ui->View().TopNode->localPosition().y, 0.0f);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/ui/PointerInput.h"
 #include "src/config/ConfigManager.h"
 #include "src/config/MapCfg.h"
+#include "src/gameplay/MainUI.h"
 #include "src/gameplay/MapSelectUI.h"
 #include "src/res/AtlasManager.h"
 #include "src/ui/framework/UIManager.h"
@@ -22,11 +23,15 @@ protected:
     void SetUp() override {
         BattleFixture::SetUp();
         kw::Screen::SetSize(1080, 1920);
-        MapSelectUI::ChangeMap = [this](const std::string& id) { chosen.push_back(id); };
     }
-    void TearDown() override {
-        MapSelectUI::ChangeMap = nullptr;
-        BattleFixture::TearDown();
+
+    // The main window the choice goes to, on its chest view.
+    MainUI* OpenMain() {
+        GameBase::Instance()->Account->set_first(false);
+        MainUI* main = UIManager::OpenUI<MainUI>();
+        Frames(2);
+        if (main) main->OnChestBtn();
+        return main;
     }
 
     MapSelectUI* Open() {
@@ -46,8 +51,6 @@ protected:
         const float y = 1270 - 430 * static_cast<float>(index / 2);
         return {x, y};
     }
-
-    std::vector<std::string> chosen;
 };
 
 TEST_F(MapSelectUITest, EverySlotShowsItsMapInTableOrderAndTheFirstIsNamedForTheGuide) {
@@ -74,28 +77,33 @@ TEST_F(MapSelectUITest, PressingASlotChangesTheMapOnceAndClosesTheWindow) {
     ASSERT_GE(maps.size(), 2u);
     // Each round opens a fresh window; the same map twice still asks the main window again,
     // which is what brings the map view back from the chest view.
+    MainUI* main = OpenMain();
+    ASSERT_NE(main, nullptr);
     for (int index : {1, 1, 0}) {
-        chosen.clear();
+        main->OnChestBtn();
         ASSERT_NE(Open(), nullptr);
         Click(SlotCentre(index));
-        EXPECT_EQ(chosen, (std::vector<std::string>{maps[static_cast<size_t>(index)]->ID})) << index;
+        EXPECT_EQ(main->CurrentMap(), maps[static_cast<size_t>(index)]) << index;
+        EXPECT_TRUE(main->MapView()) << index;
         EXPECT_FALSE(UIManager::CheckUI<MapSelectUI>());
     }
 }
 
 TEST_F(MapSelectUITest, TheBackgroundClosesWithoutChangingTheMap) {
     ASSERT_NE(Boot(), nullptr);
+    MainUI* main = OpenMain();
+    ASSERT_NE(main, nullptr);
     ASSERT_NE(Open(), nullptr);
     Click({540, 1055});  // between the slots: the panel keeps the window open
     EXPECT_TRUE(UIManager::CheckUI<MapSelectUI>());
     Click({540, 60});  // below the panel
     EXPECT_FALSE(UIManager::CheckUI<MapSelectUI>());
-    EXPECT_TRUE(chosen.empty());
+    EXPECT_EQ(main->CurrentMap(), nullptr);
+    EXPECT_TRUE(main->ChestView());
 }
 
 TEST_F(MapSelectUITest, WithoutAMainWindowAPressOnlyClosesTheWindow) {
     ASSERT_NE(Boot(), nullptr);
-    MapSelectUI::ChangeMap = nullptr;
     MapSelectUI* ui = Open();
     ASSERT_NE(ui, nullptr);
     ui->Slots[0]->Btn->onClick.Invoke();

@@ -18,7 +18,6 @@ namespace kindwater::test {
 class ScreenshotFixture : public BattleFixture {
 protected:
     void TearDown() override {
-        MainUI::Extend = {};  // a test may have set hooks
         backend.reset();
         kw::TextService::Install(nullptr);
         kw::PointerInput::Clear();

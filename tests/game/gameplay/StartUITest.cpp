@@ -14,6 +14,7 @@
 #include "src/gameplay/MainTipUI.h"
 #include "src/gameplay/StartUI.h"
 #include "src/ui/framework/UIManager.h"
+#include "src/gameplay/MainUI.h"
 #include "tests/game/gameplay/BattleFixture.h"
 
 namespace kindwater::test {
@@ -54,8 +55,6 @@ TEST_F(StartUITest, OnePressEntersTheGameAndASecondPressChangesNothing) {
     ASSERT_NE(battle, nullptr);
     std::vector<std::string> scenes;
     kw::SceneManager::OnSceneLoaded() = [&](kw::Scene* s) { scenes.push_back(s->name()); };
-    int opened = 0;
-    battle->MainWindow.Open = [&] { ++opened; };
     SetRes(1, 0);
     SetRes(2, 0);
     GameBase::Instance()->Account->set_savetime(NowMs() - 60 * 1000);  // 凡人: 5 a second
@@ -67,7 +66,7 @@ TEST_F(StartUITest, OnePressEntersTheGameAndASecondPressChangesNothing) {
     EXPECT_EQ(Power(), 300) << "the time away is credited once";
     Frames(120);
     EXPECT_EQ(scenes, (std::vector<std::string>{"Load", "Main"}));
-    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(UIManager::CheckUI<MainUI>());
     EXPECT_NE(UIManager::GetUI<StartUI>(), nullptr) << "the game never closes the start window";
 }
 
