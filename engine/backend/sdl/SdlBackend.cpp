@@ -210,6 +210,8 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         }
         case SDL_MOUSEWHEEL:
             if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            // The wheel turns where the pointer is now, which a motion event may not have said yet.
+            m_lastMouse = WindowToDrawable(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY));
             queue(-1, Phase::Scroll, m_lastMouse,
                   {e.wheel.preciseX, e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY});
             break;

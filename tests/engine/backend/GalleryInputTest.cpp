@@ -11,7 +11,9 @@
 #include "engine/data/DocumentSource.h"
 #include "engine/data/JsonSceneLoader.h"
 #include "engine/data/Registry.h"
+#include "engine/core/RectTransform.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/Slider.h"
@@ -110,6 +112,53 @@ TEST_F(GalleryInputTest, TypingGoesIntoTheFieldClickedLast) {
     backend->HandleEvent(e);
     Step(2);
     EXPECT_EQ(input->text(), "小鲤");
+}
+
+TEST_F(GalleryInputTest, TheMouseWheelScrollsTheListUnderThePointer) {
+    kw::GameObject* list = kw::GameObject::Find("Scroll");
+    ASSERT_NE(list, nullptr);
+    auto* scroll = list->GetComponent<kw::ScrollRect>();
+    ASSERT_TRUE(scroll && scroll->content);
+    scroll->movementType = kw::ScrollRect::MovementType::Clamped;
+    scroll->SetVerticalNormalizedPosition(1);  // the top of the list
+    Step(2);
+    const float top = scroll->content->anchoredPosition().y;
+
+    // Through SDL's own queue: the pointer comes over the list, then the wheel turns towards
+    // the player twice (down the list).
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 540 / 2;
+    e.motion.y = 1740 / 2;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    Step(1);
+    e = {};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = -2;
+    e.wheel.preciseY = -2.f;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.mouseX = 540 / 2;
+    e.wheel.mouseY = 1740 / 2;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    Step(2);
+    const float down = scroll->content->anchoredPosition().y;
+    EXPECT_NEAR(down - top, 2 * scroll->scrollSensitivity, 0.5f) << "the content moves up: what lies below comes into view";
+
+    e.wheel.y = 1;
+    e.wheel.preciseY = 1.f;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    Step(2);
+    EXPECT_NEAR(scroll->content->anchoredPosition().y, down - scroll->scrollSensitivity, 0.5f);
+
+    // The wheel elsewhere leaves the list alone.
+    const float before = scroll->content->anchoredPosition().y;
+    e.wheel.mouseX = e.wheel.mouseY = 20;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    e = {};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = e.motion.y = 20;
+    Step(2);
+    EXPECT_EQ(scroll->content->anchoredPosition().y, before);
 }
 
 }  // namespace

@@ -117,8 +117,11 @@ TEST_F(SdlBackendTest, PointerEventsBecomeBottomLeftSamples) {
     e.button.x = 10;
     e.button.y = 900;
     backend->HandleEvent(e);
+    e = {};
     e.type = SDL_MOUSEWHEEL;
     e.wheel.preciseY = 1.5f;
+    e.wheel.mouseX = 10;
+    e.wheel.mouseY = 900;
     backend->HandleEvent(e);
     e = {};
     e.type = SDL_FINGERDOWN;
