@@ -22,6 +22,7 @@ public:
     kw::Ref<kw::Button> BgBtn;
 
     void Awake() override;
+    kw::Button* BackgroundButton() override { return BgBtn.Get(); }
     void OnClose() override;
 
     void SetUp(const std::shared_ptr<kindwater::Buff>& buff);

@@ -17,6 +17,7 @@ public:
     std::vector<kw::Ref<MapPosSlot>> Slots;
 
     void Awake() override;
+    kw::Button* BackgroundButton() override { return BgBtn.Get(); }
     void OnOpen() override;
 
     // Shows the map on the main window (ChangeMap) and closes this window.

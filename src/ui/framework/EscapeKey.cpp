@@ -10,25 +10,43 @@
 #include "src/msg/MsgManager.h"
 #include "src/ui/framework/UIBase.h"
 #include "src/ui/framework/UIManager.h"
+#include "src/ui/framework/UIModelBG.h"
 
 namespace kindwater {
 namespace {
 int g_handler = 0;
 double g_askedAt = -1e9;
 
-UIBase* TopModalWindow() {
+bool Usable(const kw::Button* b) { return b && b->isActiveAndEnabled() && b->IsInteractable(); }
+
+// Does what a click on the background of the topmost window that such a click closes would
+// do: the dimmed background of a modal window, or a window's own background button. Windows
+// that must stay (rewards) are passed over; the tutorial covers everything under it, so
+// nothing below it is closed.
+bool DismissTopWindow() {
     UIManager* ui = UIManager::Instance();
     for (int layer = static_cast<int>(ui->m_listUIStack.size()) - 1; layer >= 0; --layer) {
-        const auto& ids = ui->m_listUIStack[static_cast<size_t>(layer)].m_UIList;
+        const auto ids = ui->m_listUIStack[static_cast<size_t>(layer)].m_UIList;
         for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
             auto found = ui->m_idToInst.find(*it);
             if (found == ui->m_idToInst.end()) continue;
             UIBase* w = found->second.Get();
-            // Only dismissable dialogs: a window that must stay (rewards, the tutorial) keeps Escape out.
-            if (w && w->gameObject()->activeInHierarchy() && w->UIType == UIType::TypeModel) return w;
+            if (!w || !w->gameObject()->activeInHierarchy()) continue;
+            if (w->UIType == UIType::TypeGuide) return false;
+            if (w->UIType == UIType::TypeModel) {
+                kw::Transform* bg = w->transform()->Find("modelBG");
+                UIModelBG* modelBG = bg ? bg->gameObject()->GetComponent<UIModelBG>() : nullptr;
+                if (modelBG) modelBG->OnClick();
+                else w->Close();
+                return true;
+            }
+            if (kw::Button* b = w->BackgroundButton(); Usable(b)) {
+                b->onClick.Invoke();
+                return true;
+            }
         }
     }
-    return nullptr;
+    return false;
 }
 }  // namespace
 
@@ -39,10 +57,7 @@ void EscapeKey::Install() {
 }
 
 bool EscapeKey::Handle() {
-    if (UIBase* top = TopModalWindow()) {
-        top->Close();
-        return true;
-    }
+    if (DismissTopWindow()) return true;
     const double now = kw::Time::unscaledTime();
     if (now - g_askedAt <= kConfirmSeconds) {
         kw::Log::Info("Escape pressed twice; quitting");

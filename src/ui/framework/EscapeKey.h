@@ -2,8 +2,9 @@
 
 namespace kindwater {
 
-// The Escape key (and a phone's back key): closes the topmost modal window; with none open,
-// it asks first and quits on a second press within two seconds.
+// The Escape key (and a phone's back key): closes the topmost window that a click on its
+// background would close; with none, it asks first and quits on a second press within two
+// seconds.
 class EscapeKey {
 public:
     static constexpr double kConfirmSeconds = 2.0;

@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "src/ui/framework/TermTexts.h"
@@ -37,6 +38,9 @@ public:
     virtual void OnOpen() {}
     virtual void OnRecover() {}
     virtual void OnClose();
+    // The button over the window's background whose click dismisses it, if it has one; the
+    // Escape key presses it (a modal window's dimmed background needs none).
+    virtual kw::Button* BackgroundButton() { return nullptr; }
 
     // The window's plain class name: the name it is opened, found and closed by.
     const std::string& UIName() const;
