@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -58,6 +60,22 @@ bool MapEditKey(SDL_Keycode k, TextInput::Key& out) {
 }
 }  // namespace
 
+SdlBackend::Size SdlBackend::FitWindow(Size base, Size usable, float scale) {
+    if (base.width <= 0 || base.height <= 0) base = {540, 960};
+    if (!(scale > 0)) scale = 1;
+    const double aspect = static_cast<double>(base.width) / base.height;
+    double h = base.height * static_cast<double>(scale);
+    if (usable.height > 0) h = std::min(h, std::floor(usable.height * 0.9));
+    if (usable.width > 0 && h * aspect > usable.width * 0.9) h = std::floor(usable.width * 0.9) / aspect;
+    h = std::max(h, 1.0);
+    return {std::max(1, static_cast<int>(std::lround(h * aspect))), static_cast<int>(std::floor(h))};
+}
+
+float SdlBackend::DensityScale(float dpi) {
+    if (!(dpi >= 144.f)) return 1.f;
+    return std::min(4.f, std::round(dpi / 96.f * 4.f) / 4.f);
+}
+
 std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& o) {
     if (o.headless && !SDL_WasInit(SDL_INIT_VIDEO)) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     // Headless frames stay in memory: no GL context behind the window's surface.
@@ -75,8 +93,22 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& o) {
     b->m_headless = o.headless;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= o.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
-    b->m_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   o.width > 0 ? o.width : 540, o.height > 0 ? o.height : 960, flags);
+    const Size base{o.width > 0 ? o.width : 540, o.height > 0 ? o.height : 960};
+    Size size = base;
+    SDL_Rect usable{};
+    float scale = 1.f;
+    if (!o.headless) {
+        // A small screen must show the whole window, a dense one must not shrink it.
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+        float dpi = 0;
+        if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) == 0) scale = DensityScale(dpi);
+        size = FitWindow(base, {usable.w, usable.h}, scale);
+    }
+    const auto centred = [&](int extent, int origin, int room) {
+        return room > 0 ? origin + (room - extent) / 2 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    };
+    b->m_window = SDL_CreateWindow(o.title.c_str(), centred(size.width, usable.x, usable.w),
+                                   centred(size.height, usable.y, usable.h), size.width, size.height, flags);
     if (!b->m_window) {
         Log::Error("SDL could not open a window: ", SDL_GetError());
         return nullptr;
@@ -87,6 +119,19 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& o) {
     if (!b->m_renderer) {
         Log::Error("SDL could not make a renderer: ", SDL_GetError());
         return nullptr;
+    }
+    if (scale > 1.f) {
+        // Where the system already counts the window in points over denser pixels, scaling
+        // again would make it twice too big.
+        int ww = 0, wh = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(b->m_window, &ww, &wh);
+        SDL_GetRendererOutputSize(b->m_renderer, &dw, &dh);
+        if (ww > 0 && dw > ww) {
+            size = FitWindow(base, {usable.w, usable.h}, 1.f);
+            SDL_SetWindowSize(b->m_window, size.width, size.height);
+            SDL_SetWindowPosition(b->m_window, centred(size.width, usable.x, usable.w),
+                                  centred(size.height, usable.y, usable.h));
+        }
     }
     b->m_fonts = std::make_shared<FontLibrary>();
     b->m_text = std::make_shared<TextEngine>(*b->m_fonts);

@@ -18,8 +18,8 @@ class TextEngine;
 
 struct SdlBackendOptions {
     bool headless = false;  // SDL's offscreen video driver and the software renderer
-    int width = 540;        // window size in points
-    int height = 960;
+    int width = 540;        // window size in points at the usual density; a window is fitted
+    int height = 960;       // to its display (FitWindow), an offscreen one is exactly this
     std::string title = "Kindwater";
 };
 
@@ -29,6 +29,18 @@ class SdlBackend final : public Backend {
 public:
     // Null (and the reason logged) when SDL cannot give us a window and renderer.
     static std::unique_ptr<SdlBackend> Create(const SdlBackendOptions& options);
+
+    struct Size {
+        int width = 0, height = 0;
+        bool operator==(const Size&) const = default;
+    };
+    // The window for a display: the base size times the display's density scale, no more than
+    // 90 % of the usable height and width, the base aspect kept. An unknown display (zero
+    // size) takes the scaled base size.
+    static Size FitWindow(Size base, Size usable, float scale);
+    // The density scale of a display of that many dots per inch: whole quarters from 1.5
+    // times the usual 96 up; ordinary displays (and unknown ones) 1.
+    static float DensityScale(float dpi);
     ~SdlBackend() override;
 
     void PumpEvents() override;

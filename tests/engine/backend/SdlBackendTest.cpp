@@ -237,3 +237,40 @@ TEST_F(SdlBackendTest, InstallsATextServiceThatMeasuresWithRealFonts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SdlWindowFitTest, TheWindowFitsNinetyPercentOfTheUsableHeightKeepsItsShapeAndScalesForDenseDisplays) {
+    using Size = kw::SdlBackend::Size;
+    const Size base{540, 960};
+    const struct {
+        Size usable;
+        float scale;
+        Size expected;
+    } cases[] = {
+        {{1366, 728}, 1.f, {368, 655}},      // a small laptop under its panel: 90 % of 728
+        {{1920, 1050}, 1.f, {532, 945}},     // a full-HD desktop is still too short for 960
+        {{2560, 1400}, 1.f, {540, 960}},     // room enough: the base size
+        {{3840, 2160}, 2.f, {1080, 1920}},   // a dense 4K display doubles it
+        {{3840, 2100}, 2.f, {1063, 1890}},   //   up to 90 % of its usable height
+        {{600, 2000}, 1.f, {540, 960}},      // a tall narrow display: the width fits too
+        {{500, 2000}, 1.f, {450, 800}},      //   and limits it when it is the narrower side
+        {{0, 0}, 1.5f, {810, 1440}},         // an unknown display: the scaled base size
+    };
+    for (const auto& c : cases) {
+        const Size got = kw::SdlBackend::FitWindow(base, c.usable, c.scale);
+        EXPECT_EQ(got, c.expected) << c.usable.width << "x" << c.usable.height << " at " << c.scale << ": got "
+                                   << got.width << "x" << got.height;
+        if (c.usable.height > 0) {
+            EXPECT_LE(got.height, c.usable.height * 0.9);
+        }
+        EXPECT_NEAR(static_cast<float>(got.width) / got.height, 540.f / 960.f, 0.003f);
+    }
+    EXPECT_EQ(kw::SdlBackend::DensityScale(96), 1.f);
+    EXPECT_EQ(kw::SdlBackend::DensityScale(120), 1.f);  // an ordinary laptop panel
+    EXPECT_EQ(kw::SdlBackend::DensityScale(144), 1.5f);
+    EXPECT_EQ(kw::SdlBackend::DensityScale(192), 2.f);
+    EXPECT_EQ(kw::SdlBackend::DensityScale(0), 1.f);
+}
+
+}  // namespace
