@@ -1,13 +1,9 @@
 #include "src/GameSetup.h"
 
-#include "engine/anim/AudioAnimTypes.h"
 #include "engine/core/Log.h"
-#include "engine/data/CoreTypes.h"
 #include "engine/data/JsonSceneLoader.h"
 #include "engine/data/Registry.h"
 #include "engine/i18n/Localization.h"
-#include "engine/ui/UiControlTypes.h"
-#include "engine/ui/UiTypes.h"
 #include "src/GameTypes.h"
 #include "src/core/GameBase.h"
 #include "src/gameplay/Battle.h"
@@ -21,11 +17,7 @@ bool g_bundles = false;
 bool SetUpGame(const GameSetupOptions& options) {
     g_bundles = options.loadFromBundles;
     auto& registry = kw::Registry::Instance();
-    kw::RegisterCoreTypes(registry);
-    kw::RegisterAudioAnimTypes(registry);
-    kw::RegisterUiTypes(registry);
-    kw::RegisterUiControlTypes(registry);
-    RegisterGameTypes(registry);
+    RegisterAllTypes(registry);
     kw::JsonSceneLoader::Install();
     kw::Localization::LoadDefault();
     return true;

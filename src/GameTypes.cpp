@@ -1,6 +1,10 @@
 #include "src/GameTypes.h"
 
+#include "engine/anim/AudioAnimTypes.h"
+#include "engine/data/CoreTypes.h"
 #include "engine/data/Registry.h"
+#include "engine/ui/UiControlTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "src/audio/DelayMute.h"
 #include "src/audio/MuteUI.h"
 #include "src/core/GameBase.h"
@@ -32,6 +36,14 @@
 #include "src/ui/framework/UIModelBG.h"
 
 namespace kindwater {
+
+void RegisterAllTypes(kw::Registry& registry) {
+    kw::RegisterCoreTypes(registry);
+    kw::RegisterAudioAnimTypes(registry);
+    kw::RegisterUiTypes(registry);
+    kw::RegisterUiControlTypes(registry);
+    RegisterGameTypes(registry);
+}
 
 void RegisterGameTypes(kw::Registry& r) {
     Atlas::Register(r);

@@ -7,4 +7,5 @@ extern int g_exitCode;
 void AddBundleCommand(CLI::App& app);
 void AddCheckCommand(CLI::App& app);
 void AddSaveCommand(CLI::App& app);
+void AddFmtCommand(CLI::App& app);
 }  // namespace kindwater::tool

@@ -7,11 +7,12 @@ int g_exitCode = 0;
 }
 
 int main(int argc, char** argv) {
-    CLI::App app{"kindwater-tool: builds asset bundles, checks the game's content, inspects saves"};
+    CLI::App app{"kindwater-tool: builds asset bundles, checks the game's content, inspects saves, formats templates"};
     app.require_subcommand(1);
     kindwater::tool::AddBundleCommand(app);
     kindwater::tool::AddCheckCommand(app);
     kindwater::tool::AddSaveCommand(app);
+    kindwater::tool::AddFmtCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

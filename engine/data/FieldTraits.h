@@ -18,6 +18,7 @@
 #include "engine/data/CloneContext.h"
 #include "engine/data/ReadContext.h"
 #include "engine/data/Registry.h"
+#include "engine/data/WriteContext.h"
 
 namespace kw {
 
@@ -50,6 +51,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
         return ctx.Fail("expected a number");
     }
     static void Copy(const T& in, T& out, CloneContext&) { out = in; }
+    static nlohmann::json Write(const T& in, const WriteContext&) { return in; }
 };
 
 template <class T>
@@ -60,6 +62,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
         return true;
     }
     static void Copy(const T& in, T& out, CloneContext&) { out = in; }
+    static nlohmann::json Write(const T& in, const WriteContext&) { return in; }
 };
 
 template <>
@@ -70,6 +73,7 @@ struct FieldTraits<bool> {
         return true;
     }
     static void Copy(const bool& in, bool& out, CloneContext&) { out = in; }
+    static nlohmann::json Write(const bool& in, const WriteContext&) { return in; }
 };
 
 template <>
@@ -80,6 +84,7 @@ struct FieldTraits<std::string> {
         return true;
     }
     static void Copy(const std::string& in, std::string& out, CloneContext&) { out = in; }
+    static nlohmann::json Write(const std::string& in, const WriteContext&) { return in; }
 };
 
 // Enums: by the name registered with Registry::Enum, or by number.
@@ -102,6 +107,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
         return ctx.Fail("expected an enum name or number");
     }
     static void Copy(const E& in, E& out, CloneContext&) { out = in; }
+    static nlohmann::json Write(const E& in, const WriteContext&) { return static_cast<int64_t>(in); }
 };
 
 namespace detail {
@@ -115,6 +121,7 @@ struct FieldTraits<Vec2> {
         return detail::ReadFloats(j, &out.x, 2, ctx, "expected an array of 2 numbers");
     }
     static void Copy(const Vec2& in, Vec2& out, CloneContext&) { out = in; }
+    static nlohmann::json Write(const Vec2& in, const WriteContext&) { return nlohmann::json::array({in.x, in.y}); }
 };
 template <>
 struct FieldTraits<Vec3> {
@@ -122,6 +129,7 @@ struct FieldTraits<Vec3> {
         return detail::ReadFloats(j, &out.x, 3, ctx, "expected an array of 3 numbers");
     }
     static void Copy(const Vec3& in, Vec3& out, CloneContext&) { out = in; }
+    static nlohmann::json Write(const Vec3& in, const WriteContext&) { return nlohmann::json::array({in.x, in.y, in.z}); }
 };
 template <>
 struct FieldTraits<Vec4> {
@@ -129,6 +137,7 @@ struct FieldTraits<Vec4> {
         return detail::ReadFloats(j, &out.x, 4, ctx, "expected an array of 4 numbers");
     }
     static void Copy(const Vec4& in, Vec4& out, CloneContext&) { out = in; }
+    static nlohmann::json Write(const Vec4& in, const WriteContext&) { return nlohmann::json::array({in.x, in.y, in.z, in.w}); }
 };
 
 // "#RRGGBB", "#RRGGBBAA", [r, g, b] or [r, g, b, a] with components in 0..1.
@@ -136,6 +145,7 @@ template <>
 struct FieldTraits<Color> {
     static bool Read(Color& out, const nlohmann::json& j, ReadContext& ctx);
     static void Copy(const Color& in, Color& out, CloneContext&) { out = in; }
+    static nlohmann::json Write(const Color& in, const WriteContext&) { return nlohmann::json::array({in.r, in.g, in.b, in.a}); }
 };
 
 // Euler angles in degrees [x, y, z], or a quaternion [x, y, z, w].
@@ -143,6 +153,7 @@ template <>
 struct FieldTraits<Quat> {
     static bool Read(Quat& out, const nlohmann::json& j, ReadContext& ctx);
     static void Copy(const Quat& in, Quat& out, CloneContext&) { out = in; }
+    static nlohmann::json Write(const Quat& in, const WriteContext&) { return nlohmann::json::array({in.x, in.y, in.z, in.w}); }
 };
 
 template <class X>
@@ -176,6 +187,16 @@ struct FieldTraits<std::vector<X>> {
             for (size_t i = 0; i < in.size(); ++i) FieldTraits<X>::Copy(in[i], out[i], ctx);
         }
     }
+    static nlohmann::json Write(const std::vector<X>& in, const WriteContext& ctx)
+        requires Writable<X>
+    {
+        auto out = nlohmann::json::array();
+        for (size_t i = 0; i < in.size(); ++i) {
+            if constexpr (std::is_same_v<X, bool>) out.push_back(static_cast<bool>(in[i]));
+            else out.push_back(FieldTraits<X>::Write(in[i], ctx));
+        }
+        return out;
+    }
 };
 
 // A reference to an object, or to a component of an object, in the same document: the
@@ -199,6 +220,13 @@ struct FieldTraits<Ref<T>> {
     static void Copy(const Ref<T>& in, Ref<T>& out, CloneContext& ctx) {
         T* target = in.Get();
         out = target ? Ref<T>(ctx.Remap(target)) : in;
+    }
+    // The referenced object as the context names it; a component reference names its object.
+    static nlohmann::json Write(const Ref<T>& in, const WriteContext& ctx) {
+        const T* target = in.Get();
+        if (!target) return nullptr;
+        if constexpr (std::is_same_v<T, GameObject>) return ctx.NameOf(target);
+        else return ctx.NameOf(target->gameObject());
     }
 
 private:
@@ -233,6 +261,10 @@ struct AssetPathFieldTraits {
         return true;
     }
     static void Copy(const P& in, P& out, CloneContext&) { out = in; }
+    static nlohmann::json Write(const P& in, const WriteContext&) {
+        if (in.path().empty()) return nullptr;
+        return in.path();
+    }
 };
 
 template <class T>
@@ -255,6 +287,12 @@ struct FieldTraits<T, std::enable_if_t<std::is_class_v<T> && !IsFieldTemplate<T>
         if constexpr (std::is_copy_assignable_v<T>) out = in;
         if (const TypeInfo* info = ctx.registry().Find(typeid(T)); info && !info->IsComponent())
             info->CopyFields(&in, &out, ctx);
+    }
+    // Written through the process-wide registry, where the value types are registered.
+    static nlohmann::json Write(const T& in, const WriteContext& ctx) {
+        const TypeInfo* info = Registry::Instance().Find(typeid(T));
+        if (!info || info->IsComponent()) return nullptr;
+        return info->WriteFields(&in, ctx);
     }
 };
 

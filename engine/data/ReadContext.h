@@ -45,6 +45,8 @@ public:
     // when the object does not fit the reference.
     using RefSetter = bool (*)(void* slot, GameObject* target, std::string& error);
     void DeferRef(void* slot, std::string path, RefSetter setter);
+    // How many references wait to be resolved: a field whose read raised it holds one.
+    size_t pendingRefs() const { return m_refs.size(); }
     // Resolves every deferred reference through find (path -> object, nullptr if none).
     bool ResolveRefs(const std::function<GameObject*(std::string_view path)>& find);
 

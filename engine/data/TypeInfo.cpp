@@ -78,6 +78,15 @@ void TypeInfo::CopyFields(const void* source, void* target, CloneContext& ctx) c
     }
 }
 
+nlohmann::json TypeInfo::WriteFields(const void* handle, const WriteContext& ctx) const {
+    auto out = nlohmann::json::object();
+    for (const BoundField& f : Fields()) {
+        nlohmann::json value;
+        if (f.field->Write(f.owner->Adjust(handle), value, ctx)) out[f.field->name()] = std::move(value);
+    }
+    return out;
+}
+
 const std::string* EnumInfo::NameOf(int64_t value) const {
     for (auto& [n, v] : values)
         if (v == value) return &n;

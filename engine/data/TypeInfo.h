@@ -53,6 +53,8 @@ public:
     bool ReadFields(void* handle, const nlohmann::json& object, ReadContext& ctx,
                     std::initializer_list<std::string_view> reserved = {}) const;
     void CopyFields(const void* source, void* target, CloneContext& ctx) const;
+    // Every writable field, in registration order, as one JSON object.
+    nlohmann::json WriteFields(const void* handle, const WriteContext& ctx) const;
 
 private:
     friend class Registry;
