@@ -43,14 +43,7 @@ protected:
     void SetUp() override {
         BattleFixture::SetUp();
         kw::Screen::SetSize(1080, 1920);
-        ConfigManager::Clear();
-        ConfigManager::SetTextSource([](const std::string& path) -> std::optional<std::string> {
-            if (path == "Config/LevelCfg") return std::string(kTitles);
-            if (path == "Config/ItemCfg") return std::string(kItems);
-            if (path == "Config/BuffCfg") return std::string(kBuffs);
-            if (auto* asset = ResourceManager::LoadPrefabSync<kw::TextAsset>(path)) return asset->text();
-            return std::nullopt;
-        });
+        UseTables({{"ItemCfg", kItems}, {"BuffCfg", kBuffs}});
     }
     void TearDown() override {
         BattleFixture::TearDown();

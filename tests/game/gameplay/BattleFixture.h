@@ -66,10 +66,16 @@ protected:
         kwtest::GameTest::TearDown();
     }
 
-    void UseTitles(std::string table) {
+    void UseTitles(std::string table) { UseTables({{"LevelCfg", std::move(table)}}); }
+
+    // Tables the test sets, by row type ("ItemCfg"), in place of the shipped ones; the title
+    // table is the fixture's own unless given. Every other table is the shipped one.
+    void UseTables(std::map<std::string, std::string> tables) {
+        tables.try_emplace("LevelCfg", kTitles);
         ConfigManager::Clear();
-        ConfigManager::SetTextSource([table](const std::string& path) -> std::optional<std::string> {
-            if (path == "Config/LevelCfg") return table;
+        ConfigManager::SetTextSource([tables](const std::string& path) -> std::optional<std::string> {
+            if (path.starts_with("Config/"))
+                if (auto it = tables.find(path.substr(7)); it != tables.end()) return it->second;
             if (auto* asset = ResourceManager::LoadPrefabSync<kw::TextAsset>(path)) return asset->text();
             return std::nullopt;
         });

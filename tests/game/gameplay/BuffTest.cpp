@@ -32,14 +32,7 @@ class BuffTest : public BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        const std::string titles = kTitles;
-        ConfigManager::Clear();
-        ConfigManager::SetTextSource([titles](const std::string& path) -> std::optional<std::string> {
-            if (path == "Config/LevelCfg") return titles;
-            if (path == "Config/BuffCfg") return std::string(kBuffs);
-            if (auto* asset = ResourceManager::LoadPrefabSync<kw::TextAsset>(path)) return asset->text();
-            return std::nullopt;
-        });
+        UseTables({{"BuffCfg", kBuffs}});
     }
 
     // The booted game with its tick running and the main window open on the account as
