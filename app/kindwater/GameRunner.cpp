@@ -58,6 +58,7 @@ int RunGame(const GameOptions& o) {
     if (kw::Application::EnsureDirectory(kw::Application::logDirectory()))
         kw::Log::AddSink(std::make_shared<kw::FileSink>(kw::Application::logDirectory() + "/kindwater.log"));
     if (o.seed) kw::Random::InitState(*o.seed);
+    kw::Log::Info("Shipped data: ", kw::Application::dataPath());
 
     bool headless = o.headless;
     if (!headless && !HasDisplay()) {

@@ -31,7 +31,8 @@ std::string XdgDir(const char* var, const char* fallbackUnderHome) {
     return std::string(home && *home ? home : ".") + "/" + fallbackUnderHome + "/kindwater";
 }
 
-// The shipped data sits beside the executable ("data/"), else where the build put it.
+// The shipped data sits beside the executable ("data/"), in an install's share folder, else
+// where the build put it.
 std::string DefaultDataPath() {
     if (const char* v = std::getenv("KINDWATER_DATA_DIR"); v && *v) return v;
     std::error_code ec;
@@ -41,6 +42,9 @@ std::string DefaultDataPath() {
         if (fs::exists(beside / "assets", ec)) return beside.string();
         const fs::path above = exe.parent_path().parent_path() / "data";
         if (fs::exists(above / "assets", ec)) return above.string();
+        // An installed game: <prefix>/bin/kindwater beside <prefix>/share/kindwater/data.
+        const fs::path installed = exe.parent_path().parent_path() / "share" / "kindwater" / "data";
+        if (fs::exists(installed / "assets", ec)) return installed.string();
     }
     return KINDWATER_DATA_DIR;
 }

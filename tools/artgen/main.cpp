@@ -2,6 +2,7 @@
 // synthesizes its sounds, into a build's data/assets folder. The same inputs give the same bytes.
 //
 //   artgen --assets <source assets folder> --out <build data/assets folder>
+//   artgen --app-icons <folder>      the desktop icons, as a hicolor icon theme tree
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "tools/artgen/AppIcon.h"
 #include "tools/artgen/Atlas.h"
 #include "tools/artgen/EmojiFont.h"
 #include "tools/artgen/Frames.h"
@@ -60,18 +62,33 @@ int Store(const artgen::FileSet& files, const fs::path& out) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: artgen --assets <source assets folder> --out <output assets folder>\n");
+    std::fprintf(stderr,
+                 "usage: artgen --assets <source assets folder> --out <output assets folder>\n"
+                 "       artgen --app-icons <output folder>\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string assets, out;
+    std::string assets, out, icons;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--assets") && i + 1 < argc) assets = argv[++i];
+        else if (!std::strcmp(argv[i], "--app-icons") && i + 1 < argc) icons = argv[++i];
         else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) out = argv[++i];
         else return Usage();
+    }
+    if (!icons.empty()) {
+        if (!assets.empty() || !out.empty()) return Usage();
+        try {
+            artgen::FileSet files;
+            artgen::BuildAppIcons(files);
+            Store(files, icons);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "artgen: %s\n", e.what());
+            return 1;
+        }
+        return 0;
     }
     if (assets.empty() || out.empty()) return Usage();
     try {
