@@ -3,6 +3,7 @@
 #include "engine/anim/AudioAnimTypes.h"
 #include "engine/data/CoreTypes.h"
 #include "engine/data/Registry.h"
+#include "engine/particles/ParticleTypes.h"
 #include "engine/ui/UiControlTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "src/audio/DelayMute.h"
@@ -40,6 +41,7 @@ namespace kindwater {
 void RegisterAllTypes(kw::Registry& registry) {
     kw::RegisterCoreTypes(registry);
     kw::RegisterAudioAnimTypes(registry);
+    kw::RegisterParticleTypes(registry);
     kw::RegisterUiTypes(registry);
     kw::RegisterUiControlTypes(registry);
     RegisterGameTypes(registry);

@@ -4,7 +4,7 @@ namespace kw {
 
 class Registry;
 
-// The audio and animation components, for templates and scenes.
+// The audio and animation components (and the Renderer base), for templates and scenes.
 void RegisterAudioAnimTypes(Registry& registry);
 
 }  // namespace kw

@@ -1,8 +1,9 @@
 #include "engine/anim/AudioAnimTypes.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/anim/ParticleSystem.h"
-#include "engine/anim/ParticleSystemRenderer.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticleTypes.h"
+#include "engine/particles/ParticleSystemRenderer.h"
 #include "engine/assets/AssetFactory.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -21,6 +22,7 @@ protected:
         EngineTest::SetUp();
         kw::AudioMixer::ForceDummy(true);
         kw::RegisterAudioAnimTypes(kw::Registry::Instance());
+        kw::RegisterParticleTypes(kw::Registry::Instance());
         kw::AssetFactory::InstallDefaultResolver();
     }
     void TearDown() override {

@@ -1,7 +1,7 @@
-#include "engine/anim/ParticleSystemRenderer.h"
+#include "engine/particles/ParticleSystemRenderer.h"
 
-#include "engine/anim/ParticleGraphic.h"
-#include "engine/anim/ParticleSystem.h"
+#include "engine/particles/ParticleGraphic.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 

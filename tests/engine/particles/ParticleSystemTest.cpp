@@ -1,9 +1,9 @@
-#include "engine/anim/ParticleSystem.h"
+#include "engine/particles/ParticleSystem.h"
 
-#include "engine/anim/ParticleSystemRenderer.h"
+#include "engine/particles/ParticleSystemRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/anim/ParticleGraphic.h"
+#include "engine/particles/ParticleGraphic.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"

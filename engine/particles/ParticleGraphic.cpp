@@ -1,7 +1,7 @@
-#include "engine/anim/ParticleGraphic.h"
+#include "engine/particles/ParticleGraphic.h"
 
-#include "engine/anim/ParticleSystem.h"
-#include "engine/anim/ParticleSystemRenderer.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticleSystemRenderer.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/GameObject.h"
