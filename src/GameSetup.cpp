@@ -30,6 +30,8 @@ void ShutDownGame(bool bySignal) {
     if (!battle || !battle->Started() || !root) return;
     LoginHolder* login = root->LoginHolder.Get();
     if (!login) return;
+    // A stack still in the pointer goes back into the bag before the last save.
+    battle->PutBackHeld();
     kw::Log::Info(bySignal ? "Saving before the game ends on a signal" : "Saving before the game closes");
     login->Save();
 }

@@ -1,8 +1,10 @@
 #include "src/core/GameBase.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +14,7 @@
 #include "engine/i18n/Localization.h"
 #include "src/GameSetup.h"
 #include "src/audio/AudioManager.h"
+#include "src/core/HeldItems.h"
 #include "src/core/LoadManager.h"
 #include "src/core/LoadingUI.h"
 #include "src/core/PlayerManager.h"
@@ -59,6 +62,16 @@ void GameBase::Update() {
 
 void GameBase::OnDestroy() {
     if (s_instance.Get() == this) s_instance.Reset();
+}
+
+const RpcData::Account* GameBase::AccountToSave() {
+    if (!Account) return nullptr;
+    const std::vector<HeldItems*> holders = gameObject()->GetComponentsInChildren<HeldItems>(true);
+    if (std::none_of(holders.begin(), holders.end(), [](const HeldItems* h) { return h->HoldsItems(); }))
+        return Account.get();
+    m_toSave = *Account;
+    for (const HeldItems* holder : holders) holder->PutBackInto(m_toSave);
+    return &m_toSave;
 }
 
 void GameBase::ChangeRes(int32_t type, int32_t value) {

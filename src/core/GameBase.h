@@ -34,6 +34,10 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // The account as a save writes it: the live one, or a copy with whatever a part of the game
+    // holds outside it put back (HeldItems). Null before start-up has made the account.
+    const RpcData::Account* AccountToSave();
+
     void ChangeRes(int32_t type, int32_t value);
     int64_t GetRes(int32_t type) const;
     static int32_t MakeUid();
@@ -63,6 +67,7 @@ private:
     kw::Routine CloseLoading();
 
     static inline kw::Ref<GameBase> s_instance;
+    RpcData::Account m_toSave;
     bool m_ready = false;
     float m_loadingTarget = 0;
 };

@@ -88,6 +88,20 @@ void Bag::PutBackHeld() {
     if (BagSlot* held = m_dragSlot.Get(); held && HeldItem()) held->PutBack(m_window);
 }
 
+void Bag::PutBackInto(RpcData::Account& account) const {
+    const RpcData::Item* held = HeldItem();
+    GameBase* root = GameBase::Instance();
+    if (!held || !root || !root->Account) return;
+    // The copy lists the items in the live account's order.
+    const auto& live = root->Account->items();
+    for (int i = 0; i < live.size() && i < account.items_size(); ++i) {
+        if (&live.Get(i) != held) continue;
+        RpcData::Item& item = *account.mutable_items(i);
+        item.set_num(item.num() + HeldCount());
+        return;
+    }
+}
+
 void Bag::MapGridEnter() {
     BagSlot* dragged = m_dragSlot.Get();
     if (!dragged) return;

@@ -41,6 +41,8 @@ public:
     int32_t HeldCount() const;
     // Puts a held stack back into its item and rebuilds the bag, as letting go off the map does.
     void PutBackHeld();
+    // Adds the held stack to its item in account, a copy of the live account.
+    void PutBackInto(RpcData::Account& account) const;
 
     // The map's release area.
     void MapGridEnter();

@@ -107,6 +107,19 @@ kw::Routine Battle::LoadMain() {
     co_await kw::NextFrame();
 }
 
+bool Battle::HoldsItems() const {
+    const MainUI* main = UIManager::GetUI<MainUI>();
+    return main && main->GetBag().HeldCount() > 0;
+}
+
+void Battle::PutBackInto(RpcData::Account& account) const {
+    if (const MainUI* main = UIManager::GetUI<MainUI>()) main->GetBag().PutBackInto(account);
+}
+
+void Battle::PutBackHeld() {
+    if (MainUI* main = UIManager::GetUI<MainUI>()) main->GetBag().PutBackHeld();
+}
+
 void Battle::CapPower() {
     GameBase* root = GameBase::Instance();
     if (!root || !CurrentMerit) return;

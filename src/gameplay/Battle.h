@@ -5,6 +5,7 @@
 
 #include "engine/core/Routine.h"
 #include "src/config/LevelCfg.h"
+#include "src/core/HeldItems.h"
 #include "src/core/SingleMono.h"
 #include "src/gameplay/Buff.h"
 
@@ -12,7 +13,7 @@ namespace kindwater {
 
 // The idle economy: the title from the merits total, the power credited for the time away,
 // and once a second a tick that grows power, counts buffs down and saves the account.
-class Battle : public SingleMono<Battle> {
+class Battle : public SingleMono<Battle>, public HeldItems {
 public:
     static constexpr int32_t ResType_power = 1;
     static constexpr int32_t ResType_merits = 2;
@@ -35,6 +36,12 @@ public:
     void UpdateLevel();
     kw::Routine LoadMain();
     void LoadMainOver() {}
+
+    // The stack the main window's pointer holds: written back by every save, and put back into
+    // the bag when the game closes.
+    bool HoldsItems() const override;
+    void PutBackInto(RpcData::Account& account) const override;
+    void PutBackHeld();
 
     // One tick, as the frame loop runs it once a second has gathered.
     void Tick();

@@ -25,7 +25,8 @@ void LoginHolder::Save() {
     GameBase* root = GameBase::Instance();
     if (!root || !root->Account) return;  // before start-up made the account there is nothing to keep
     root->Account->set_savetime(MathG::ConvertDateTimeToLong(kw::Clock::Now()));
-    GameDataManager::Instance()->Save(*root->Account, "save");
+    // Items the pointer holds are still the player's: the save writes them back.
+    GameDataManager::Instance()->Save(*root->AccountToSave(), "save");
 }
 
 void LoginHolder::SaveCloud(bool, Callback) {}
