@@ -17,6 +17,7 @@
 
 #include "src/config/BuffCfg.h"
 #include "src/config/ChestCfg.h"
+#include "src/config/ConfigManager.h"
 #include "src/config/EventCfg.h"
 #include "src/config/GuideCfg.h"
 #include "src/config/ItemCfg.h"
@@ -120,9 +121,9 @@ private:
                 data.remove_suffix(1);
             }
             std::size_t fields = 1 + static_cast<std::size_t>(std::count(data.begin(), data.end(), '|'));
-            if (fields < T::Columns.size()) {
-                Problem(name, line, std::string(T::Columns[fields]),
-                        "row has " + std::to_string(fields) + " of " + std::to_string(T::Columns.size()) +
+            if (fields < ConfigTraits<T>::ColumnCount) {
+                Problem(name, line, std::string(ConfigTraits<T>::ColumnName(fields)),
+                        "row has " + std::to_string(fields) + " of " + std::to_string(ConfigTraits<T>::ColumnCount) +
                             " fields; the game skips it");
                 continue;
             }

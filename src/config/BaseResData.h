@@ -6,8 +6,9 @@
 
 namespace kindwater {
 
-// One row of a configuration table. Each table type parses its own row in FillData and
-// redeclares HasKey; the loader reads both at compile time.
+// One row of a configuration table. Each table type redeclares HasKey and parses its row in
+// FillData, which the game's tables take from their field table (CfgRow); the loader reads
+// HasKey at compile time.
 class BaseResData {
 public:
     static constexpr bool HasKey = false;

@@ -5,16 +5,15 @@
 #include <string_view>
 #include <vector>
 
-#include "src/config/BaseResData.h"
+#include "src/config/CfgRow.h"
 
 namespace kindwater {
 
 // A timed blessing or omen. Type 0 every release, 1 a species (Target), 2 a map (Target).
-class BuffCfg final : public BaseResData {
+class BuffCfg final : public CfgRow<BuffCfg> {
 public:
     static constexpr std::string_view TypeName = "BuffCfg";
     static constexpr bool HasKey = true;
-    static constexpr std::array<std::string_view, 8> Columns = {"ID", "Name", "Desc", "Desc2", "Type", "Time", "Target", "Value"};
 
     std::string Name;
     std::string Desc;
@@ -24,7 +23,13 @@ public:
     std::string Target;
     float Value = 0.0f;
 
-    void FillData(std::string_view data) override;
+    // The columns, in field order.
+    static constexpr auto Fields() {
+        return std::array{Field<&BuffCfg::ID>("ID"), Field<&BuffCfg::Name>("Name"), Field<&BuffCfg::Desc>("Desc"),
+                          Field<&BuffCfg::Desc2>("Desc2"), Field<&BuffCfg::Type>("Type"),
+                          Field<&BuffCfg::Time>("Time"), Field<&BuffCfg::Target>("Target"),
+                          Field<&BuffCfg::Value>("Value")};
+    }
 };
 
 }  // namespace kindwater

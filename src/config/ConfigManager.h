@@ -22,14 +22,21 @@ concept ConfigRecord = std::derived_from<T, BaseResData> && std::default_initial
 };
 
 // What the loader needs to know about a row type, read at compile time. HasKey is the type's
-// own redeclaration (or the base's false); a row with fewer fields than Columns is skipped.
+// own redeclaration (or the base's false); the columns come from the type's field table
+// (CfgRow), or a plain list of names; a row with fewer fields than columns is skipped.
 template <ConfigRecord T>
 struct ConfigTraits {
     static constexpr bool HasKey = T::HasKey;
     static constexpr std::size_t ColumnCount = [] {
-        if constexpr (requires { T::Columns.size(); }) return T::Columns.size();
+        if constexpr (requires { T::Fields().size(); }) return T::Fields().size();
+        else if constexpr (requires { T::Columns.size(); }) return T::Columns.size();
         else return std::size_t{0};
     }();
+    // The name of column k (k below ColumnCount).
+    static constexpr std::string_view ColumnName(std::size_t k) {
+        if constexpr (requires { T::Fields().size(); }) return T::Fields()[k].name;
+        else return T::Columns[k];
+    }
 };
 
 struct ConfigStringHash {

@@ -5,16 +5,15 @@
 #include <string_view>
 #include <vector>
 
-#include "src/config/BaseResData.h"
+#include "src/config/CfgRow.h"
 
 namespace kindwater {
 
 // A creature in the bag; Merit holds one value per map, by the map's Index.
-class ItemCfg final : public BaseResData {
+class ItemCfg final : public CfgRow<ItemCfg> {
 public:
     static constexpr std::string_view TypeName = "ItemCfg";
     static constexpr bool HasKey = true;
-    static constexpr std::array<std::string_view, 8> Columns = {"ID", "Type", "Species", "Icon", "Name", "Desc", "Merit", "Cost"};
 
     int32_t Type = 0;
     std::string Species;
@@ -24,7 +23,13 @@ public:
     std::vector<int32_t> Merit;
     int32_t Cost = 0;
 
-    void FillData(std::string_view data) override;
+    // The columns, in field order.
+    static constexpr auto Fields() {
+        return std::array{Field<&ItemCfg::ID>("ID"), Field<&ItemCfg::Type>("Type"),
+                          Field<&ItemCfg::Species>("Species"), Field<&ItemCfg::Icon>("Icon"),
+                          Field<&ItemCfg::Name>("Name"), Field<&ItemCfg::Desc>("Desc"),
+                          Field<&ItemCfg::Merit>("Merit"), Field<&ItemCfg::Cost>("Cost")};
+    }
 };
 
 }  // namespace kindwater

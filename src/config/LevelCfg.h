@@ -5,16 +5,15 @@
 #include <string_view>
 #include <vector>
 
-#include "src/config/BaseResData.h"
+#include "src/config/CfgRow.h"
 
 namespace kindwater {
 
 // A merit title. Rows with a negative threshold form the chain below the base title "凡人".
-class LevelCfg final : public BaseResData {
+class LevelCfg final : public CfgRow<LevelCfg> {
 public:
     static constexpr std::string_view TypeName = "LevelCfg";
     static constexpr bool HasKey = true;
-    static constexpr std::array<std::string_view, 7> Columns = {"ID", "Name", "Desc", "Merits", "Power", "Max", "Level"};
 
     std::string Name;
     std::string Desc;
@@ -23,7 +22,12 @@ public:
     int32_t Max = 0;
     int32_t Level = 0;
 
-    void FillData(std::string_view data) override;
+    // The columns, in field order.
+    static constexpr auto Fields() {
+        return std::array{Field<&LevelCfg::ID>("ID"), Field<&LevelCfg::Name>("Name"), Field<&LevelCfg::Desc>("Desc"),
+                          Field<&LevelCfg::Merits>("Merits"), Field<&LevelCfg::Power>("Power"),
+                          Field<&LevelCfg::Max>("Max"), Field<&LevelCfg::Level>("Level")};
+    }
 };
 
 }  // namespace kindwater

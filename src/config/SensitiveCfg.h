@@ -5,20 +5,22 @@
 #include <string_view>
 #include <vector>
 
-#include "src/config/BaseResData.h"
+#include "src/config/CfgRow.h"
 
 namespace kindwater {
 
 // One word of the sensitive-word filter.
-class SensitiveCfg final : public BaseResData {
+class SensitiveCfg final : public CfgRow<SensitiveCfg> {
 public:
     static constexpr std::string_view TypeName = "SensitiveCfg";
     static constexpr bool HasKey = true;
-    static constexpr std::array<std::string_view, 2> Columns = {"ID", "Value"};
 
     std::string Value;
 
-    void FillData(std::string_view data) override;
+    // The columns, in field order.
+    static constexpr auto Fields() {
+        return std::array{Field<&SensitiveCfg::ID>("ID"), Field<&SensitiveCfg::Value>("Value")};
+    }
 };
 
 }  // namespace kindwater

@@ -5,20 +5,22 @@
 #include <string_view>
 #include <vector>
 
-#include "src/config/BaseResData.h"
+#include "src/config/CfgRow.h"
 
 namespace kindwater {
 
 // A species; only its ID matters to the game, as named by items and buffs.
-class SpeciesCfg final : public BaseResData {
+class SpeciesCfg final : public CfgRow<SpeciesCfg> {
 public:
     static constexpr std::string_view TypeName = "SpeciesCfg";
     static constexpr bool HasKey = true;
-    static constexpr std::array<std::string_view, 2> Columns = {"ID", "Name"};
 
     std::string Name;
 
-    void FillData(std::string_view data) override;
+    // The columns, in field order.
+    static constexpr auto Fields() {
+        return std::array{Field<&SpeciesCfg::ID>("ID"), Field<&SpeciesCfg::Name>("Name")};
+    }
 };
 
 }  // namespace kindwater
