@@ -24,6 +24,7 @@
 #include "src/gameplay/StartUI.h"
 #include "src/res/Atlas.h"
 #include "src/res/PoolData.h"
+#include "src/platform/ads/AdsTypes.h"
 #include "src/platform/analytics/AnalysisHolder.h"
 #include "src/platform/login/LoginHolder.h"
 #include "src/scene/InputManager.h"
@@ -140,6 +141,7 @@ void RegisterGameTypes(kw::Registry& r) {
         .Field("DragTip", &GuideUI::DragTip);
     MainUI::Register(r);
     RegisterWidgetTypes(r);
+    RegisterAdsTypes(r);
 }
 
 }  // namespace kindwater

@@ -20,6 +20,7 @@
 #include "src/core/PlayerManager.h"
 #include "src/gameplay/MainTipUI.h"
 #include "src/gameplay/StartUI.h"
+#include "src/platform/ads/RewardAds.h"
 #include "src/platform/analytics/AnalysisHolder.h"
 #include "src/platform/login/LoginHolder.h"
 #include "src/res/PoolManager.h"
@@ -149,6 +150,7 @@ kw::Routine GameBase::Init() {
     if (auto* input = InputManager::Instance()) co_await input->Init(this);
 
     OpenStartWindows();
+    if (RewardAds* ads = RewardAds::Instance()) ads->InitAds();
     if (IsChina) StartTapTap();
     if (!Account) {
         Account = AccountDataExtend::Load("save");
@@ -166,8 +168,7 @@ void GameBase::SetLoadingTarget(float target) {
     if (LoadingUI* loading = UIManager::GetUI<LoadingUI>()) loading->UpdateProgress(target, 0.5f);
 }
 
-// The adverts and the TapTap kit join these steps as they are built; until then start-up
-// runs through without them.
+// The TapTap kit joins these steps when it is built; until then start-up runs through without it.
 void GameBase::OpenStartWindows() {
     UIManager::OpenUI<MainTipUI>();
     UIManager::OpenUI<StartUI>();

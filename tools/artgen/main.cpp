@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "tools/artgen/Adverts.h"
 #include "tools/artgen/AppIcon.h"
 #include "tools/artgen/Atlas.h"
 #include "tools/artgen/EmojiFont.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
         {
             const artgen::EmojiFont font;
             artgen::BuildIconAtlases(font, assets, files);
+            artgen::BuildAdvertAtlas(font, files);
         }
         artgen::BuildUiAtlas(files);
         artgen::BuildSounds(files);
