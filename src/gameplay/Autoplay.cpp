@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/services/HouseAdNetwork.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIRenderer.h"
 #include "src/config/ChestCfg.h"
@@ -18,6 +19,8 @@
 #include "src/gameplay/MapPosSlot.h"
 #include "src/gameplay/MapSelectUI.h"
 #include "src/gameplay/StartUI.h"
+#include "src/platform/ads/AdsUI.h"
+#include "src/platform/ads/RewardAds.h"
 #include "src/ui/framework/BaseSlot.h"
 #include "src/ui/framework/UIManager.h"
 
@@ -72,6 +75,7 @@ void Autoplay::Drag(kw::Vec2 from, kw::Vec2 to, float hold) {
 
 void Autoplay::Step(float dt) {
     m_clock += dt;
+    m_sinceBless += dt;
     while (!m_gestures.empty() && m_clock >= m_gestures.front().wait) {
         m_clock -= m_gestures.front().wait;
         kw::PointerInput::Queue(m_gestures.front().sample);
@@ -100,6 +104,7 @@ void Autoplay::Decide() {
             Tap(at);
         return;
     }
+    if (Bless(*main)) return;
     if (main->Busy()) return;
     const MainUI::Controls view = main->View();
 
@@ -165,6 +170,42 @@ void Autoplay::Decide() {
         }
         if (view.ChestBtn && ScreenCentre(*view.ChestBtn, at)) Tap(at);
     }
+}
+
+bool Autoplay::Bless(MainUI& main) {
+    kw::Vec2 at;
+    // An advert on screen is watched to the end, then closed.
+    if (kw::HouseAdView* advert = kw::HouseAdNetwork::Current()) {
+        if (advert->Completed() && advert->CloseBtn && ScreenCentre(*advert->CloseBtn, at)) Tap(at);
+        return true;
+    }
+    RewardAds* ads = RewardAds::Instance();
+    const bool ready = ads && ads->HasAds();
+    const auto left = [](const AdsUI::Deed& d) { return AdsUI::Count(d) < d.allowance; };
+    if (AdsUI* window = UIManager::GetUI<AdsUI>()) {
+        const AdsUI::Deed& first = m_deeds % 2 == 0 ? AdsUI::Merit : AdsUI::Power;
+        const AdsUI::Deed& second = m_deeds % 2 == 0 ? AdsUI::Power : AdsUI::Merit;
+        const AdsUI::Deed* deed = left(first) ? &first : left(second) ? &second : nullptr;
+        kw::Button* button = !deed ? nullptr : deed->key == AdsUI::Merit.key ? window->MeritBtn.Get() : window->PowerBtn.Get();
+        if (ready && button && ScreenCentre(*button, at)) {
+            ++m_deeds;
+            Tap(at);
+        } else if (window->BgBtn && ScreenCentre(*window->BgBtn, at)) {
+            Tap(at);
+        }
+        m_idle = 1.f;  // the advert takes a frame to come up
+        return true;
+    }
+    // Not during the tutorial, not while icons fly, and only with a deed left and an advert ready.
+    GameBase* root = GameBase::Instance();
+    if (m_sinceBless < BlessEvery || !ready || main.Busy() || UIManager::GetUI<GuideUI>()) return false;
+    if (!root || !root->Account || root->Account->first() || !(left(AdsUI::Merit) || left(AdsUI::Power))) return false;
+    kw::Button* button = main.View().AdsBtn;
+    if (!button || !ScreenCentre(*button, at)) return false;
+    m_sinceBless = 0;
+    Tap(at);
+    m_idle = 1.2f;  // a player reads the window before choosing
+    return true;
 }
 
 }  // namespace kindwater

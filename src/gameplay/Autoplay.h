@@ -10,9 +10,12 @@ class Component;
 
 namespace kindwater {
 
+class MainUI;
+
 // Plays the game through its own pointer events, as a player would: press start, buy the
 // dearest chest the power allows, pick a map, drag the bag's stacks onto the release area,
-// and follow the tutorial's highlighted control while it runs.
+// follow the tutorial's highlighted control while it runs, and now and then do a good deed in
+// the Blessing window, watching its advert to the end.
 class Autoplay {
 public:
     // Hooks the player into the engine's input phase; the id removes it (kw::Engine::RemoveHook).
@@ -31,10 +34,17 @@ private:
     void Tap(kw::Vec2 at);
     void Drag(kw::Vec2 from, kw::Vec2 to, float hold);
     void Decide();
+    // The Blessing window's turn: false when it is not the moment for one.
+    bool Bless(MainUI& main);
+
+    // Game time between two visits to the Blessing window.
+    static constexpr float BlessEvery = 40.f;
 
     std::deque<Gesture> m_gestures;
     float m_clock = 0;
     float m_idle = 0;  // time to wait after a gesture before looking again
+    float m_sinceBless = 0;
+    int m_deeds = 0;  // deeds chosen so far; they take turns
 };
 
 }  // namespace kindwater

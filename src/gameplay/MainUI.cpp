@@ -13,6 +13,8 @@
 #include "src/gameplay/MapSelectUI.h"
 #include "src/msg/MsgDefine.h"
 #include "src/msg/MsgManager.h"
+#include "src/platform/ads/AdsUI.h"
+#include "src/platform/ads/RewardAds.h"
 #include "src/res/AtlasManager.h"
 #include "src/ui/framework/BaseSlot.h"
 #include "src/ui/framework/UIManager.h"
@@ -152,7 +154,7 @@ void MainUI::Update() {
 }
 
 void MainUI::RequestAds() {
-    // The rewarded-advert component (RewardAds::RequestAds) is asked to load an advert here.
+    if (RewardAds* ads = RewardAds::Instance()) ads->RequestAds();
 }
 
 void MainUI::FreshMainInfo() {
@@ -290,7 +292,7 @@ void MainUI::OnMapBtn() {
 
 void MainUI::OnAdsBtn() {
     if (!Free()) return;
-    // The ad reward window (AdsUI) opens here.
+    UIManager::OpenUI<AdsUI>();
 }
 
 void MainUI::OnChestBtn() {

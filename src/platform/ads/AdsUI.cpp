@@ -4,9 +4,7 @@
 #include "engine/i18n/Localization.h"
 #include "src/audio/AudioManager.h"
 #include "src/core/GameBase.h"
-#include "src/gameplay/ChestOpen.h"
 #include "src/gameplay/MainUI.h"
-#include "src/gameplay/StartUI.h"
 #include "src/msg/MsgDefine.h"
 #include "src/msg/MsgManager.h"
 #include "src/platform/ads/RewardAds.h"
@@ -31,7 +29,6 @@ void AdsUI::Awake() {
 
 void AdsUI::OnOpen() {
     UIBase::OnOpen();
-    TranslateTerms(gameObject());
     if (LimitMerit) LimitMerit->SetText(Remainder(Merit));
     if (LimitPower) LimitPower->SetText(Remainder(Power));
 }
@@ -76,7 +73,7 @@ void AdsUI::Reward(const Deed& deed) {
     if (!root || !root->Account) return;
     kw::Log::Info("广告奖励：", deed.eventId);
     MainUI* main = UIManager::GetUI<MainUI>();
-    if (main) ChestOpen::AddEvent(*main, deed.eventId, 0);
+    if (main) main->GetChests().AddEvent(deed.eventId, 0);
     (*root->Account->mutable_ads())[deed.key] += 1;
     if (main) main->OnChestBtn();
     UIManager::CloseUI<AdsUI>();
