@@ -10,7 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "src/GameSetup.h"
-#include "src/core/GameBase.h"
 #include "src/gameplay/Battle.h"
 
 namespace kwbench {
@@ -28,17 +27,10 @@ inline bool SetUpQuietGame(const std::string& tag) {
 // Runs frames until start-up is done, then enters play as a player past the tutorial would.
 // frame runs one frame of the game. Null when the game did not get that far.
 inline kindwater::Battle* EnterPlay(const std::function<void()>& frame) {
-    for (int i = 0; i < 600; ++i) {
-        frame();
-        if (auto* root = kindwater::GameBase::Instance(); root && root->IsReady()) break;
-    }
-    auto* root = kindwater::GameBase::Instance();
+    if (!kindwater::RunUntilReady(frame) || !kindwater::StartWhenReady(/*pastTutorial=*/true)) return nullptr;
     auto* battle = kindwater::Battle::Instance();
-    if (!root || !root->IsReady() || !root->Account || !battle) return nullptr;
-    root->Account->set_first(false);
-    battle->StartBattle();
     for (int i = 0; i < 120; ++i) frame();
-    return battle->Started() ? battle : nullptr;
+    return battle && battle->Started() ? battle : nullptr;
 }
 
 }  // namespace kwbench

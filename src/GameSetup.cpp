@@ -23,6 +23,27 @@ bool SetUpGame(const GameSetupOptions& options) {
     return true;
 }
 
+bool RunUntilReady(const std::function<void()>& frame, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        frame();
+        if (GameBase* root = GameBase::Instance(); root && root->IsReady()) return true;
+    }
+    return false;
+}
+
+bool StartWhenReady(bool pastTutorial) {
+    GameBase* root = GameBase::Instance();
+    if (!root || !root->IsReady()) return false;
+    Battle* battle = Battle::Instance();
+    if (!battle) {
+        kw::Log::Error("The first scene has no Battle; there is no game to start");
+        return true;
+    }
+    if (pastTutorial && root->Account) root->Account->set_first(false);
+    battle->StartBattle();
+    return true;
+}
+
 void ShutDownGame(bool bySignal) {
     // The tick saves once a second; closing the game keeps that last second as well.
     Battle* battle = Battle::Instance();

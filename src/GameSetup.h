@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 namespace kindwater {
 
@@ -9,6 +10,15 @@ struct GameSetupOptions {
 // Registers every component type of the game with the engine's registry, installs the scene
 // loader and the term table. False when the game cannot run (the log says why).
 bool SetUpGame(const GameSetupOptions& options);
+
+// Runs frame, one frame of the game each call, until start-up has finished
+// (GameBase::IsReady), at most maxFrames times. False when it has not finished by then.
+bool RunUntilReady(const std::function<void()>& frame, int maxFrames = 600);
+
+// Enters play once start-up has finished, as the start button does (Battle::StartBattle);
+// pastTutorial clears the first-play flag first. False, with nothing done, while start-up
+// is still running; true once the game is entered or cannot be (logged).
+bool StartWhenReady(bool pastTutorial = false);
 
 // Called once when the process is about to end (window closed or signal).
 void ShutDownGame(bool bySignal);

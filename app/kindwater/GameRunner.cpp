@@ -21,9 +21,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/UIRenderer.h"
 #include "src/GameSetup.h"
-#include "src/core/GameBase.h"
 #include "src/gameplay/Autoplay.h"
-#include "src/gameplay/Battle.h"
 
 namespace kindwater::app {
 namespace {
@@ -145,14 +143,7 @@ int RunGame(const GameOptions& o) {
             shotDone = true;
             shotOk = backend->lastScreenshotOk();
         }
-        if (startPending) {
-            GameBase* root = GameBase::Instance();
-            if (root && root->IsReady()) {
-                startPending = false;
-                if (Battle* battle = Battle::Instance()) battle->StartBattle();
-                else kw::Log::Error("--start-battle: the first scene has no Battle; nothing to start");
-            }
-        }
+        if (startPending) startPending = !StartWhenReady();
     }
     if (!shotDone) {
         // The run ended before the chosen frame (or by a quit): the last state is the picture.

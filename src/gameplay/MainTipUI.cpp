@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "src/res/ResourceManager.h"
+#include "src/util/NodeUtils.h"
 
 namespace kindwater {
 
@@ -10,10 +11,7 @@ kw::GameObject* MainTipUI::SetTip(const std::string& name) {
     kw::GameObject* tip = ResourceManager::AllocObjectSync(TIP_PATH + name);
     if (!tip) return nullptr;
     kw::Transform* t = tip->transform();
-    t->SetParent(Node ? Node.Get() : transform(), false);
-    t->SetLocalPosition({0, 0, 0});
-    t->SetLocalScale({1, 1, 1});
-    t->SetLocalRotation(kw::Quat::Identity());
+    NodeUtils::ResetParent(t, Node ? Node.Get() : transform());
     TranslateTerms(tip);
     return tip;
 }

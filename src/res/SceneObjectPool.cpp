@@ -4,16 +4,10 @@
 #include "src/res/IPoolable.h"
 #include "src/res/PoolData.h"
 #include "src/res/ResourceManager.h"
+#include "src/util/NodeUtils.h"
 
 namespace kindwater {
 namespace {
-
-void PlaceUnder(kw::Transform* t, kw::Transform* parent) {
-    t->SetParent(parent, false);
-    t->SetLocalPosition({0, 0, 0});
-    t->SetLocalScale(kw::Vec3::One());
-    t->SetLocalRotation(kw::Quat::Identity());
-}
 
 bool Usable(kw::GameObject* go) { return go && !go->IsMarkedForDestroy(); }
 
@@ -21,7 +15,7 @@ bool Usable(kw::GameObject* go) { return go && !go->IsMarkedForDestroy(); }
 
 SceneObjectPool::SceneObjectPool(const std::string& name, kw::Transform* root, int32_t max) : limit(max) {
     kw::GameObject* storage = kw::GameObject::Create(name, root);
-    PlaceUnder(storage->transform(), root);
+    NodeUtils::ResetParent(storage->transform(), root);
     node = storage->transform();
 }
 
@@ -63,7 +57,7 @@ bool SceneObjectPool::Recycle(kw::GameObject* obj) {
     if (data && storage && Usable(obj)) {
         auto it = pool.find(data->key);
         if (it != pool.end() && static_cast<int32_t>(it->second.Objs.size()) < it->second.max) {
-            PlaceUnder(obj->transform(), storage);
+            NodeUtils::ResetParent(obj->transform(), storage);
             obj->SetActive(false);
             data->idle = true;
             it->second.Objs.emplace_back(obj);

@@ -11,7 +11,8 @@ void NodeUtils::ResetParent(kw::Transform* node, kw::Transform* parent) {
         kw::Log::Error("ResetParent: the node is null; nothing to attach");
         return;
     }
-    node->SetParent(parent, true);
+    // Every local value is set next, so the world placement need not be kept in between.
+    node->SetParent(parent, false);
     node->SetLocalPosition(kw::Vec3::Zero());
     node->SetLocalScale(kw::Vec3::One());
     node->SetLocalRotation(kw::Quat::Identity());

@@ -2,7 +2,6 @@
 
 #include "engine/core/SceneManager.h"
 #include "src/GameSetup.h"
-#include "src/core/GameBase.h"
 #include "src/core/PlayerManager.h"
 
 namespace kwtest {
@@ -16,13 +15,7 @@ void GameTest::SetUp() {
 void GameTest::TearDown() { EngineTest::TearDown(); }
 
 bool GameTest::BootToReady(int maxFrames) {
-    if (!kw::SceneManager::LoadScene("Start")) return false;
-    for (int i = 0; i < maxFrames; ++i) {
-        Frames(1);
-        auto* root = kindwater::GameBase::Instance();
-        if (root && root->IsReady()) return true;
-    }
-    return false;
+    return kw::SceneManager::LoadScene("Start") && kindwater::RunUntilReady([this] { Frames(1); }, maxFrames);
 }
 
 }  // namespace kwtest

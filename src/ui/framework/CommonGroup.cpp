@@ -4,6 +4,7 @@
 #include "src/core/GameBase.h"
 #include "src/res/ResourceManager.h"
 #include "src/ui/framework/UIBase.h"
+#include "src/util/NodeUtils.h"
 
 namespace kindwater {
 
@@ -28,10 +29,7 @@ kw::GameObject* CommonGroup::AddSlotObject() {
 
     obj->SetActive(true);
     kw::Transform* t = obj->transform();
-    t->SetParent(Node.Get(), false);
-    t->SetLocalPosition({0, 0, 0});
-    t->SetLocalScale(kw::Vec3::One());
-    t->SetLocalRotation(kw::Quat::Identity());
+    NodeUtils::ResetParent(t, Node.Get());
     t->SetAsLastSibling();
     // The cached slots stay behind the active ones.
     for (auto it = CacheList.rbegin(); it != CacheList.rend(); ++it)

@@ -8,6 +8,7 @@
 #include "src/ui/framework/EventPasser.h"
 #include "src/ui/framework/PopInfoSystem.h"
 #include "src/ui/framework/PopInfoUIItem.h"
+#include "src/util/NodeUtils.h"
 
 namespace kindwater {
 
@@ -58,10 +59,7 @@ kw::Routine PopInfoUI::ShowList() {
                 kw::Log::Error("PopInfoUI: no notice item from ", ItemPath);
             } else {
                 kw::Transform* t = go->transform();
-                t->SetParent(Node ? Node.Get() : transform(), false);
-                t->SetLocalPosition({0, 0, 0});
-                t->SetLocalScale({1, 1, 1});
-                t->SetLocalRotation(kw::Quat::Identity());
+                NodeUtils::ResetParent(t, Node ? Node.Get() : transform());
                 if (auto* item = go->GetComponent<PopInfoUIItem>()) item->SetUp(notice);
             }
             co_await kw::Seconds(Delay);

@@ -7,6 +7,7 @@
 #include "src/msg/MsgDefine.h"
 #include "src/msg/MsgManager.h"
 #include "src/ui/framework/UIUtils.h"
+#include "src/util/MathG.h"
 
 namespace kindwater {
 
@@ -15,10 +16,7 @@ void SlotTip::SetUp(kw::RectTransform* parentRect, kw::Transform* target, int64_
     Target = target;
     if (Text) Text->SetText(value > 0 ? std::to_string(value) : std::string());
     kw::Transform* t = transform();
-    t->SetParent(parentRect, false);
-    t->SetLocalScale({1, 1, 1});
-    t->SetPosition({0, 0, 0});
-    t->SetLocalRotation(kw::Quat::Identity());
+    MathG::ResetNode(t, parentRect);
     FixPos = {kw::Random::Range(-Scatter, Scatter), kw::Random::Range(-Scatter, Scatter)};
 }
 

@@ -19,16 +19,11 @@
 #include "engine/ui/TextLabel.h"
 #include "src/res/ResourceManager.h"
 #include "src/ui/framework/UIModelBG.h"
+#include "src/util/NodeUtils.h"
 
 namespace kindwater {
 
 namespace {
-
-void ResetPlacement(kw::Transform* t) {
-    t->SetLocalPosition({0, 0, 0});
-    t->SetLocalRotation(kw::Quat::Identity());
-    t->SetLocalScale(kw::Vec3::One());
-}
 
 kw::CanvasGroup* GroupOf(kw::Transform* t) {
     auto* group = t->gameObject()->GetComponent<kw::CanvasGroup>();
@@ -135,9 +130,8 @@ kw::GameObject* UIManager::AttachBackground(const char* path, const char* name, 
     kw::GameObject* bg = ResourceManager::AllocObjectSync(path);
     if (!bg) return nullptr;
     bg->SetName(name);
-    bg->transform()->SetParent(window->transform(), false);
+    NodeUtils::ResetParent(bg->transform(), window->transform());
     bg->transform()->SetAsFirstSibling();  // drawn under the window's body
-    ResetPlacement(bg->transform());
     return bg;
 }
 
@@ -171,8 +165,7 @@ UIBase* UIManager::CreateUI(const std::string& name) {
     }
 
     UIStack& stack = StackOf(ui);
-    go->transform()->SetParent(stack.m_parentTrans.Get(), false);
-    ResetPlacement(go->transform());
+    NodeUtils::ResetParent(go->transform(), stack.m_parentTrans.Get());
     if (kw::RectTransform* rt = go->transform()->AsRect()) rt->SetSizeDelta({0, 0});
 
     m_typeToInst[name] = ui;
