@@ -16,13 +16,15 @@ namespace {
 // No entry of ours comes near this; a larger claim is a damaged or hostile archive.
 constexpr zip_uint64_t kMaxEntrySize = 512ull << 20;
 
+// Never destroyed: code that unloads from its own static destructors (a test's or a bench's
+// fixture) must still find the lists, whichever was made first.
 std::vector<std::unique_ptr<AssetBundle>>& Loaded() {
-    static std::vector<std::unique_ptr<AssetBundle>> v;
-    return v;
+    static auto* v = new std::vector<std::unique_ptr<AssetBundle>>;
+    return *v;
 }
 std::vector<std::unique_ptr<Asset>>& Orphans() {
-    static std::vector<std::unique_ptr<Asset>> v;
-    return v;
+    static auto* v = new std::vector<std::unique_ptr<Asset>>;
+    return *v;
 }
 
 std::string BaseName(const std::string& path) {

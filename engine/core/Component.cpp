@@ -21,6 +21,7 @@ void Component::SetEnabled(bool value) {
     if (m_enabled == value) return;
     m_enabled = value;
     Transform::MarkTreeChanged();
+    if (m_gameObject) transform()->MarkLayoutDirty();
     if (!m_gameObject || !m_gameObject->IsLive() || m_destroying) return;
     if (!m_gameObject->activeInHierarchy()) return;
     if (value && !m_enableCalled) {

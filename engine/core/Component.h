@@ -48,9 +48,15 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
+    // A UI behaviour: hot walks over components test this flag instead of casting.
+    bool isUi() const { return m_isUi; }
+
     bool IsAwake() const { return m_awoken; }
     bool IsStarted() const { return m_started; }
     bool IsDestroying() const { return m_destroying; }
+
+protected:
+    bool m_isUi = false;
 
 private:
     friend class GameObject;

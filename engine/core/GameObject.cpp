@@ -33,6 +33,8 @@ GameObject* GameObject::Create(std::string name, Transform* parent, TransformKin
         go->m_live = parent->gameObject()->m_live;
         parent->m_children.push_back(go->m_transform);
         go->m_transform->m_parent = parent;
+        RectTransform::MarkShapeChanged();
+        go->m_transform->MarkLayoutDirty();
     } else {
         SceneManager::EnsureActiveScene()->AddRoot(go);
     }
@@ -61,6 +63,7 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::SetActive(bool value) {
     if (m_activeSelf == value) return;
+    m_transform->MarkLayoutDirty();
     if (!m_live) {
         m_activeSelf = value;
         Transform::MarkTreeChanged();
@@ -153,6 +156,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     c->m_gameObject = this;
     m_components.push_back(std::move(component));
     Transform::MarkTreeChanged();
+    m_transform->MarkLayoutDirty();
     if (m_live && !m_destroyed && activeInHierarchy()) {
         c->m_awoken = true;
         c->Awake();
@@ -172,6 +176,7 @@ void GameObject::RemoveComponent(Component* component) {
     if (it == m_components.end()) return;
     component->m_destroying = true;
     Transform::MarkTreeChanged();
+    m_transform->MarkLayoutDirty();
     component->StopAllRoutines();
     if (component->m_enableCalled) {
         component->m_enableCalled = false;

@@ -1,6 +1,9 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <string_view>
 #include <vector>
 
@@ -63,15 +66,34 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->IsDestroying()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->IsDestroying()) out.push_back(t);
         return out;
+    }
+
+    // c as a T, or nullptr: a dynamic_cast remembered per dynamic type, since lookups by type
+    // run for every component of every object they pass, many times a frame.
+    template <class T>
+    static T* ComponentCast(Component* c) {
+        constexpr ptrdiff_t kNotAT = PTRDIFF_MIN;
+        struct Seen {
+            const std::type_info* type;
+            ptrdiff_t offset;
+        };
+        thread_local std::vector<Seen> seen;
+        const std::type_info* type = &typeid(*c);
+        for (const Seen& s : seen)
+            if (s.type == type)
+                return s.offset == kNotAT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + s.offset);
+        T* t = dynamic_cast<T*>(c);
+        seen.push_back({type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotAT});
+        return t;
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
@@ -157,7 +179,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
         static void Run(const GameObject* go, bool inc, std::vector<T*>& out) {
             if (!inc && !go->activeInHierarchy()) return;
             for (auto& c : go->m_components)
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c.get()); t && !c->IsDestroying()) out.push_back(t);
             for (Transform* child : go->m_transform->children()) Run(child->gameObject(), inc, out);
         }
     };

@@ -99,7 +99,9 @@ bool Transform::IsChildOf(const Transform* other) const {
 }
 
 void Transform::DetachFromParent() {
+    RectTransform::MarkShapeChanged();
     if (m_parent) {
+        m_parent->MarkLayoutDirty();
         auto& sib = m_parent->m_children;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
         m_parent = nullptr;
@@ -133,6 +135,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         target->AddRoot(go);
     }
     MarkTreeChanged();
+    RectTransform::MarkShapeChanged();
+    MarkLayoutDirty();
 
     if (worldPositionStays) {
         SetRotation(worldRot);
@@ -170,6 +174,7 @@ void Transform::SetSiblingIndex(int index) {
         s->AddRoot(gameObject(), index);
     }
     MarkTreeChanged();
+    MarkLayoutDirty();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

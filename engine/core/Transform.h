@@ -66,14 +66,19 @@ public:
     static uint64_t treeRevision() { return s_treeRevision; }
     static void MarkTreeChanged() { ++s_treeRevision; }
 
+    // Tells layout that what this object asks for or where its children go may have changed
+    // (a size, the child list, an activation, a component); nothing for plain transforms.
+    void MarkLayoutDirty();
+
 protected:
     // Compared bit for bit: -0 over 0 is a change, and a NaN set again is not.
     template <class T>
-    static void Assign(T& field, const T& value) {
+    static bool Assign(T& field, const T& value) {
         static_assert(std::is_trivially_copyable_v<T>);
-        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return false;
         field = value;
         MarkTreeChanged();
+        return true;
     }
 
     bool m_isRect = false;

@@ -10,7 +10,7 @@ void ForGroups(const GameObject* go, F&& visit) {
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         bool stop = false;
         for (auto& c : t->gameObject()->components()) {
-            auto* ui = dynamic_cast<UIBehaviour*>(c.get());
+            UIBehaviour* ui = AsUi(c.get());
             if (!ui || ui->uiKind() != UiKind::CanvasGroup || !ui->enabled()) continue;
             auto* g = static_cast<CanvasGroup*>(ui);
             visit(*g);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/RectTransform.h"
+#include "engine/core/Transform.h"
+
 namespace kw {
 namespace {
 std::vector<ContentSizeFitter*>& Fitters() {
@@ -12,9 +15,13 @@ std::vector<ContentSizeFitter*>& Fitters() {
 
 const std::vector<ContentSizeFitter*>& ContentSizeFitter::All() { return Fitters(); }
 
-void ContentSizeFitter::OnEnable() { Fitters().push_back(this); }
+void ContentSizeFitter::OnEnable() {
+    Fitters().push_back(this);
+    if (RectTransform* rt = transform()->AsRect()) rt->AddLayoutController(1);
+}
 
 void ContentSizeFitter::OnDisable() {
+    if (RectTransform* rt = transform()->AsRect()) rt->AddLayoutController(-1);
     auto& v = Fitters();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }

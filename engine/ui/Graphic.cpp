@@ -26,6 +26,10 @@ Tint TintOf(const Material* m) {
 
 Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
 
+void Graphic::SetLayoutDirty() {
+    if (gameObject()) transform()->MarkLayoutDirty();
+}
+
 RectTransform* Graphic::rectTransform() const { return transform()->AsRect(); }
 
 Material* Graphic::material() const { return materialAsset.Get(); }

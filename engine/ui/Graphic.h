@@ -14,8 +14,9 @@ class Canvas;
 class RectTransform;
 class Texture;
 
-// Something a canvas draws: a coloured shape in its rect. The UI is rebuilt each frame, so
-// setting a field is enough; the dirty calls stay for code that states its intent.
+// Something a canvas draws: a coloured shape in its rect. Its drawing is rebuilt each frame,
+// so setting a field is enough for its looks; layout sees texts and sprites set through
+// their setters, and SetLayoutDirty for a field that changes its size set directly.
 class Graphic : public UIBehaviour {
 public:
     Color color = Color::White();
@@ -33,9 +34,11 @@ public:
     void SetMaterial(Material* material);
     Tint EffectiveTint() const;
 
-    void SetAllDirty() {}
-    void SetVerticesDirty() {}
-    void SetLayoutDirty() {}
+    void SetAllDirty() {
+        SetLayoutDirty();
+        SetMaterialDirty();
+    }
+    void SetLayoutDirty();
     void SetMaterialDirty() { m_materialTintFor.Reset(); }
 
     // Sizes for layout; 0 for graphics without content of their own.

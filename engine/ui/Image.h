@@ -23,7 +23,10 @@ public:
     float pixelsPerUnitMultiplier = 1.f;
 
     Sprite* sprite() const { return spriteAsset.Get(); }
-    void SetSprite(Sprite* sprite) { spriteAsset.Set(sprite); }
+    void SetSprite(Sprite* sprite) {
+        spriteAsset.Set(sprite);
+        SetLayoutDirty();
+    }
     // Sizes the rect to the sprite's pixel size.
     void SetNativeSize();
 

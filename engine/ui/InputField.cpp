@@ -163,7 +163,7 @@ void InputField::OnTextInput(const TextInput::Event& event) {
 
 void InputField::ShowText() {
     if (Text* t = textComponent.Get())
-        t->text = contentType == ContentType::Password ? std::string(m_chars.size(), '*') : m_text;
+        t->SetText(contentType == ContentType::Password ? std::string(m_chars.size(), '*') : m_text);
     if (Graphic* p = placeholder.Get()) p->SetEnabled(m_chars.empty());
 }
 

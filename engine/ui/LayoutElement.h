@@ -10,6 +10,8 @@ public:
     float minWidth = -1, minHeight = -1;
     float preferredWidth = -1, preferredHeight = -1;
     float flexibleWidth = -1, flexibleHeight = -1;
+
+    UiKind uiKind() const override { return UiKind::LayoutElement; }
 };
 
 }  // namespace kw

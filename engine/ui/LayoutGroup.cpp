@@ -12,13 +12,27 @@ std::vector<LayoutGroup*>& Groups() {
     static std::vector<LayoutGroup*> groups;
     return groups;
 }
+
+bool Ignored(const GameObject* go) {
+    const auto& comps = go->components();
+    for (size_t i = 1; i < comps.size(); ++i) {
+        const UIBehaviour* ui = AsUi(comps[i].get());
+        if (ui && ui->uiKind() == UiKind::LayoutElement && !ui->IsDestroying())
+            return ui->enabled() && static_cast<const LayoutElement*>(ui)->ignoreLayout;
+    }
+    return false;
+}
 }  // namespace
 
 const std::vector<LayoutGroup*>& LayoutGroup::All() { return Groups(); }
 
-void LayoutGroup::OnEnable() { Groups().push_back(this); }
+void LayoutGroup::OnEnable() {
+    Groups().push_back(this);
+    if (RectTransform* rt = transform()->AsRect()) rt->AddLayoutController(1);
+}
 
 void LayoutGroup::OnDisable() {
+    if (RectTransform* rt = transform()->AsRect()) rt->AddLayoutController(-1);
     auto& v = Groups();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
@@ -27,7 +41,7 @@ const std::vector<RectTransform*>& LayoutGroup::CollectChildren() {
     m_children.clear();
     for (Transform* t : transform()->children()) {
         if (!t->gameObject()->activeSelf() || !t->IsRect()) continue;
-        if (auto* e = t->gameObject()->GetComponent<LayoutElement>(); e && e->enabled() && e->ignoreLayout) continue;
+        if (Ignored(t->gameObject())) continue;
         m_children.push_back(t->AsRect());
     }
     return m_children;

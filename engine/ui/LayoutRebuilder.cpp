@@ -22,7 +22,7 @@ Controllers Find(const GameObject* go) {
     Controllers c;
     const auto& comps = go->components();
     for (size_t i = 1; i < comps.size(); ++i) {
-        auto* ui = dynamic_cast<UIBehaviour*>(comps[i].get());
+        UIBehaviour* ui = AsUi(comps[i].get());
         if (!ui || !ui->enabled()) continue;
         if (ui->uiKind() == UiKind::Layout && !c.group) c.group = static_cast<LayoutGroup*>(ui);
         else if (ui->uiKind() == UiKind::SizeFitter && !c.fitter) c.fitter = static_cast<ContentSizeFitter*>(ui);
@@ -38,18 +38,19 @@ float SizeOf(RectTransform* rect, int axis, Which which) {
     const LayoutElement* element = nullptr;
     const auto& comps = rect->gameObject()->components();
     for (size_t i = 1; i < comps.size(); ++i) {
-        auto* ui = dynamic_cast<UIBehaviour*>(comps[i].get());
+        UIBehaviour* ui = AsUi(comps[i].get());
         if (!ui || !ui->enabled()) continue;
-        if (ui->uiKind() == UiKind::Layout) {
+        const UiKind kind = ui->uiKind();
+        if (kind == UiKind::Layout) {
             auto* g = static_cast<LayoutGroup*>(ui);
             min = std::max(min, g->minSize(axis));
             pref = std::max(pref, g->preferredSize(axis));
             flex = std::max(flex, g->flexibleSize(axis));
-        } else if (ui->uiKind() == UiKind::Graphic) {
+        } else if (kind == UiKind::Graphic) {
             auto* g = static_cast<Graphic*>(ui);
             pref = std::max(pref, axis == 0 ? g->preferredWidth() : g->preferredHeight());
-        } else if (auto* e = dynamic_cast<LayoutElement*>(ui)) {
-            element = e;
+        } else if (kind == UiKind::LayoutElement) {
+            element = static_cast<LayoutElement*>(ui);
         }
     }
     if (element) {
@@ -109,10 +110,28 @@ void SetLayouts(Transform* node, int axis, bool record) {
 }
 
 void Rebuild(Transform* root, bool record) {
+    // The pass's own writes are its results, not new changes to lay out again.
+    RectTransform::SetLayoutMarking(false);
     for (int axis = 0; axis < 2; ++axis) {
         CalculateInputs(root, axis);
         SetLayouts(root, axis, record);
     }
+    RectTransform::SetLayoutMarking(true);
+}
+
+bool& EverythingDirty() {
+    static bool all = true;
+    return all;
+}
+
+// Where a change at t is laid out from: t itself, raised through every parent that holds a
+// group or fitter, since each of them measures what lies below it.
+Transform* LayoutRoot(RectTransform* t) {
+    Transform* root = t;
+    for (Transform* p = t->parent(); p && p->IsRect() && static_cast<RectTransform*>(p)->layoutControllers() > 0;
+         p = p->parent())
+        root = p;
+    return root;
 }
 
 int DepthOf(const Transform* t) {
@@ -130,9 +149,61 @@ float LayoutRebuilder::GetFlexibleSize(RectTransform* rect, int axis) { return S
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
     if (!rect) return;
     Rebuild(rect, false);
+    // What holds rect may measure it: that is laid out with the next pass.
+    rect->MarkLayoutDirty();
+}
+
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
+    if (rect) rect->MarkLayoutDirty();
+}
+
+void LayoutRebuilder::MarkAllForRebuild() { EverythingDirty() = true; }
+
+void LayoutRebuilder::RebuildDirty() {
+    if (EverythingDirty()) {
+        RebuildAll();
+        return;
+    }
+    static std::vector<Ref<RectTransform>> marked;
+    RectTransform::TakeLayoutDirty(marked);
+    if (marked.empty()) return;
+    auto& roots = Roots();
+    roots.clear();
+    for (const Ref<RectTransform>& r : marked) {
+        RectTransform* rt = r.Get();
+        if (!rt) continue;
+        GameObject* go = rt->gameObject();
+        // A hidden object takes no room: its parent's group is what changed.
+        if (!go->activeSelf()) {
+            Transform* p = rt->parent();
+            if (!p || !p->IsRect() || !p->gameObject()->activeInHierarchy()) continue;
+            rt = static_cast<RectTransform*>(p);
+        } else if (!go->activeInHierarchy()) {
+            continue;
+        }
+        Transform* root = LayoutRoot(rt);
+        roots.push_back({DepthOf(root), root});
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Top-most first; a root inside one already laid out this pass was laid out with it.
+    static std::vector<Transform*> done;
+    done.clear();
+    for (const auto& [depth, c] : roots) {
+        auto* t = static_cast<Transform*>(c);
+        bool inside = false;
+        for (Transform* d : done) inside = inside || t->IsChildOf(d);
+        if (inside) continue;
+        done.push_back(t);
+        Rebuild(t, false);
+    }
+    marked.clear();
 }
 
 void LayoutRebuilder::RebuildAll() {
+    EverythingDirty() = false;
+    static std::vector<Ref<RectTransform>> marked;
+    RectTransform::TakeLayoutDirty(marked);
+    marked.clear();
     auto& roots = Roots();
     roots.clear();
     for (LayoutGroup* g : LayoutGroup::All())

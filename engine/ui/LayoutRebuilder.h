@@ -4,14 +4,21 @@ namespace kw {
 
 class RectTransform;
 
-// Runs layout groups and size fitters. Layout also runs before every drawn frame; this is
-// for code that reads sizes right after changing content.
+// Runs layout groups and size fitters. Before a frame is drawn, the trees where something
+// changed are laid out (a size, anchors, a text or sprite, the child list, an activation, a
+// component); a tree where nothing changed keeps its layout.
 class LayoutRebuilder {
 public:
-    // Lays out rect's subtree now (groups and fitters at rect and below).
+    // Lays out rect's subtree now (groups and fitters at rect and below), for code that reads
+    // sizes right after changing content.
     static void ForceRebuildLayoutImmediate(RectTransform* rect);
-    // Kept for callers that flag a change; the next frame lays out anyway.
-    static void MarkLayoutForRebuild(RectTransform*) {}
+    // For changes layout cannot see by itself (a public field set directly): rect's tree is
+    // laid out again before the next frame.
+    static void MarkLayoutForRebuild(RectTransform* rect);
+    // Everything is laid out again at the next pass (the text measurer changed).
+    static void MarkAllForRebuild();
+    // Lays out the trees marked since the last pass, each once, top-most first.
+    static void RebuildDirty();
     // Every enabled group and fitter, top-most first.
     static void RebuildAll();
 

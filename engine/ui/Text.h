@@ -22,7 +22,11 @@ public:
     float lineSpacing = 1.f;
     bool supportRichText = true;
 
-    void SetText(std::string value) { text = std::move(value); }
+    void SetText(std::string value) {
+        if (value == text) return;
+        text = std::move(value);
+        SetLayoutDirty();
+    }
 
     // The style the backend sees.
     TextStyle style() const;

@@ -1,5 +1,7 @@
 #include "engine/ui/TextService.h"
 
+#include "engine/ui/LayoutRebuilder.h"
+
 #include <algorithm>
 
 namespace kw {
@@ -55,6 +57,8 @@ TextService& TextService::Current() { return *Slot(); }
 
 void TextService::Install(std::shared_ptr<TextService> service) {
     Slot() = service ? std::move(service) : std::make_shared<EstimatingTextService>();
+    // Every text may measure differently now.
+    LayoutRebuilder::MarkAllForRebuild();
 }
 
 }  // namespace kw

@@ -342,7 +342,7 @@ void Query(Vec2 screen, bool rectsOnly, std::vector<GraphicHit>& out) {
 
 void UIRenderer::PrepareCanvases() {
     FitRootCanvases();
-    LayoutRebuilder::RebuildAll();
+    LayoutRebuilder::RebuildDirty();
 }
 
 DrawText& UIRenderer::NextText(DrawList& out, uint32_t& index) {
