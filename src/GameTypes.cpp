@@ -4,6 +4,7 @@
 #include "engine/data/CoreTypes.h"
 #include "engine/data/Registry.h"
 #include "engine/particles/ParticleTypes.h"
+#include "engine/ui/AssetSlotTraits.h"
 #include "engine/ui/UiControlTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "src/audio/DelayMute.h"
@@ -70,7 +71,10 @@ void RegisterGameTypes(kw::Registry& r) {
     r.Component<BuffSlot>("BuffSlot")
         .Field("Name", &BuffSlot::Name)
         .Field("Value", &BuffSlot::Value)
-        .Field("Btn", &BuffSlot::Btn);
+        .Field("Btn", &BuffSlot::Btn)
+        .Field("Bg", &BuffSlot::Bg)
+        .Field("GoodSprite", &BuffSlot::GoodSprite)
+        .Field("HarmSprite", &BuffSlot::HarmSprite);
     r.Component<BagSlot>("BagSlot")
         .Field("Icon", &BagSlot::Icon)
         .Field("Name", &BagSlot::Name)

@@ -13,9 +13,11 @@ namespace kindwater {
 void BuffSlot::SetUp(const std::shared_ptr<Buff>& shown) {
     buff = shown;
     if (!shown) return;
-    if (kw::Text* name = Name.Get()) {
-        const BuffCfg* cfg = ConfigManager::GetConfigByID<BuffCfg>(shown->Id);
-        name->SetText(cfg ? kw::Localization::Translate(cfg->Name) : shown->Id);
+    const BuffCfg* cfg = ConfigManager::GetConfigByID<BuffCfg>(shown->Id);
+    if (kw::Text* name = Name.Get()) name->SetText(cfg ? kw::Localization::Translate(cfg->Name) : shown->Id);
+    if (kw::Image* bg = Bg.Get()) {
+        kw::Sprite* look = (cfg && Harmful(*cfg) ? HarmSprite : GoodSprite).Get();
+        if (look) bg->SetSprite(look);
     }
     ShowTime(shown->Time);
     if (kw::Button* btn = Btn.Get()) {

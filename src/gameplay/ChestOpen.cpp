@@ -17,6 +17,7 @@
 #include "src/core/GameBase.h"
 #include "src/gameplay/Bag.h"
 #include "src/gameplay/BagSlot.h"
+#include "src/gameplay/BuffSlot.h"
 #include "src/gameplay/Battle.h"
 #include "src/gameplay/MainUI.h"
 #include "src/msg/MsgDefine.h"
@@ -279,7 +280,9 @@ void ChestOpen::GrantBuff(const EventCfg& e) {
         return;
     }
     m_window.AddBuff(b->ID);
-    AddLogLine(Tr("获得buff") + ":<color=#79FFDA>" + Tr(b->Name) + "</color>");
+    // A harmful buff reads in the colour of a harmful release, so the log does not cheer it.
+    const char* colour = BuffSlot::Harmful(*b) ? "#FF9B91" : "#79FFDA";
+    AddLogLine(Tr("获得buff") + ":<color=" + colour + ">" + Tr(b->Name) + "</color>");
 }
 
 bool ChestOpen::BagFull(const std::string& itemId) const {
