@@ -30,6 +30,7 @@ public:
 
     void Awake() override;
     void OnOpen() override;
+    kw::Button* BackgroundButton() override { return BgBtn.Get(); }
 
     void OnBgBtn();
     void OnMeritBtn() { Watch(Merit); }
