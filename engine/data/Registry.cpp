@@ -85,6 +85,19 @@ const TypeInfo* Registry::Find(const std::type_info& type) const {
     return info;
 }
 
+const std::string& Registry::NameOf(const std::type_info& type) const {
+    if (const TypeInfo* info = Find(type)) return info->name();
+    auto [it, added] = m_plainNames.try_emplace(std::type_index(type));
+    if (added) {
+        // "ns::Outer<ns::Arg>" -> "Outer<ns::Arg>": namespaces go, template arguments stay.
+        std::string full = DemangledName(type);
+        const auto lt = full.find('<');
+        const auto colon = full.rfind("::", lt);
+        it->second = colon == std::string::npos ? std::move(full) : full.substr(colon + 2);
+    }
+    return it->second;
+}
+
 const EnumInfo* Registry::FindEnum(const std::type_info& type) const {
     auto it = m_enums.find(std::type_index(type));
     return it == m_enums.end() ? nullptr : it->second.get();

@@ -54,6 +54,13 @@ public:
     const TypeInfo* Find() const { return Find(typeid(T)); }
     const EnumInfo* FindEnum(const std::type_info& type) const;
 
+    // The name a C++ type goes by: the one it is registered under, or, for a type never
+    // registered, its class name without namespaces ("PopInfoSystem"). The one way the game
+    // names a type (a window's template, an aspect's key); the reference stays valid.
+    const std::string& NameOf(const std::type_info& type) const;
+    template <class T>
+    const std::string& NameOf() const { return NameOf(typeid(T)); }
+
     // Changes whenever a type or field is added; caches compare against it.
     uint64_t generation() const { return m_generation; }
 
@@ -78,6 +85,7 @@ private:
     // Lookups by type_info address: no name hashing on the instantiate path.
     mutable std::unordered_map<const std::type_info*, const TypeInfo*> m_fast;
     std::unordered_map<std::type_index, std::unique_ptr<EnumInfo>> m_enums;
+    mutable std::unordered_map<std::type_index, std::string> m_plainNames;
 };
 
 template <class T>

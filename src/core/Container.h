@@ -6,11 +6,11 @@
 
 #include "engine/core/Log.h"
 #include "src/core/IContainer.h"
-#include "src/core/TypeName.h"
+#include "engine/data/Registry.h"
 
 namespace kindwater {
 
-// Holds aspects by key, in the order they were added. An empty key means T's simple name.
+// Holds aspects by key, in the order they were added. An empty key means T's name (Registry::NameOf).
 class Container : public IContainer {
 public:
     template <class T>
@@ -20,24 +20,24 @@ public:
 
     template <class T>
     std::shared_ptr<T> AddAspect(std::shared_ptr<T> aspect, const std::string& key = "") {
-        auto added = AddAspectRaw(aspect, key.empty() ? SimpleTypeName<T>() : key);
+        auto added = AddAspectRaw(aspect, key.empty() ? kw::Registry::Instance().NameOf<T>() : key);
         return added ? aspect : nullptr;
     }
 
     // Empty when the key is absent; an aspect of another type under the key is an error.
     template <class T>
     std::shared_ptr<T> GetAspect(const std::string& key = "") const {
-        const std::string& k = key.empty() ? SimpleTypeName<T>() : key;
+        const std::string& k = key.empty() ? kw::Registry::Instance().NameOf<T>() : key;
         auto found = GetAspectRaw(k);
         if (!found) return nullptr;
         auto typed = std::dynamic_pointer_cast<T>(found);
-        if (!typed) kw::Log::Error("Aspect '", k, "' is not a ", SimpleTypeName<T>());
+        if (!typed) kw::Log::Error("Aspect '", k, "' is not a ", kw::Registry::Instance().NameOf<T>());
         return typed;
     }
 
     template <class T>
     bool RemoveAspect(const std::string& key = "") {
-        return RemoveAspectRaw(key.empty() ? SimpleTypeName<T>() : key);
+        return RemoveAspectRaw(key.empty() ? kw::Registry::Instance().NameOf<T>() : key);
     }
 
     std::shared_ptr<IAspect> AddAspectRaw(std::shared_ptr<IAspect> aspect, const std::string& key) override;

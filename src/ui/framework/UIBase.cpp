@@ -1,7 +1,5 @@
 #include "src/ui/framework/UIBase.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/data/Registry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Text.h"
@@ -28,14 +27,7 @@ void UIBase::OnClose() {
 }
 
 const std::string& UIBase::UIName() const {
-    if (m_name.empty()) {
-        int status = 0;
-        char* demangled = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
-        std::string full = status == 0 && demangled ? demangled : typeid(*this).name();
-        std::free(demangled);
-        const auto colon = full.rfind("::");
-        m_name = colon == std::string::npos ? full : full.substr(colon + 2);
-    }
+    if (m_name.empty()) m_name = kw::Registry::Instance().NameOf(typeid(*this));
     return m_name;
 }
 

@@ -11,11 +11,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/data/Registry.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "src/core/Manager.h"
-#include "src/core/TypeName.h"
 #include "src/ui/framework/UIBase.h"
 #include "src/ui/framework/UIStack.h"
 
@@ -70,17 +70,17 @@ public:
     static void SetTextFont(kw::GameObject* obj, int index);
 
     template <class T>
-    static T* OpenUI() { return dynamic_cast<T*>(Instance()->OpenUI(SimpleTypeName<T>())); }
+    static T* OpenUI() { return dynamic_cast<T*>(Instance()->OpenUI(kw::Registry::Instance().NameOf<T>())); }
     template <class T>
-    static T* GetUI() { return dynamic_cast<T*>(Instance()->GetUI(SimpleTypeName<T>())); }
+    static T* GetUI() { return dynamic_cast<T*>(Instance()->GetUI(kw::Registry::Instance().NameOf<T>())); }
     template <class T>
-    static bool CheckUI() { return Instance()->CheckUI(SimpleTypeName<T>()); }
+    static bool CheckUI() { return Instance()->CheckUI(kw::Registry::Instance().NameOf<T>()); }
     template <class T>
-    static void CloseUI() { Instance()->CloseUI(SimpleTypeName<T>()); }
+    static void CloseUI() { Instance()->CloseUI(kw::Registry::Instance().NameOf<T>()); }
     template <class T>
-    static void LoadUI(std::function<void()> action = {}) { LoadUIByName(SimpleTypeName<T>(), std::move(action)); }
+    static void LoadUI(std::function<void()> action = {}) { LoadUIByName(kw::Registry::Instance().NameOf<T>(), std::move(action)); }
     template <class T>
-    static kw::Routine LoadUICoro() { return LoadUICoroByName(SimpleTypeName<T>()); }
+    static kw::Routine LoadUICoro() { return LoadUICoroByName(kw::Registry::Instance().NameOf<T>()); }
 
     static void LoadUIByName(const std::string& name, std::function<void()> action);
     static kw::Routine LoadUICoroByName(std::string name);

@@ -63,7 +63,7 @@ protected:
     template <class T>
     kw::GameObject* Template(UIType type = UIType::TypeNormal, UIStackIndex stack = UIStackIndex::StackNormal,
                              float zDeep = 0) {
-        const std::string name = SimpleTypeName<T>();
+        const std::string name = kw::Registry::Instance().NameOf<T>();
         kw::GameObject* root = kw::GameObject::CreateDetached(name, kw::TransformKind::Rect);
         T* window = root->AddComponent<T>();
         window->UIType = type;
