@@ -20,15 +20,26 @@ public:
     void Write(LogLevel level, std::string_view message) override;
 };
 
-// Appends to a file, one line per message with a local timestamp.
+// Appends to a file, one line per message with a local timestamp. A file that would grow past
+// maxBytes is rotated first: path becomes path.1, path.1 becomes path.2 ..., and only the
+// newest keep old files stay.
 class FileSink final : public LogSink {
 public:
-    explicit FileSink(const std::string& path);
+    static constexpr long kMaxBytes = 4L << 20;
+    static constexpr int kKeep = 3;
+
+    explicit FileSink(const std::string& path, long maxBytes = kMaxBytes, int keep = kKeep);
     ~FileSink() override;
     bool IsOpen() const { return m_file != nullptr; }
     void Write(LogLevel level, std::string_view message) override;
 
 private:
+    void Rotate();
+
+    std::string m_path;
+    long m_maxBytes;
+    int m_keep;
+    long m_size = 0;
     std::FILE* m_file = nullptr;
 };
 

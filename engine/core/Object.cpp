@@ -2,14 +2,16 @@
 
 namespace kw {
 
+// The table is never destroyed: objects kept by other statics (asset caches) are released
+// while the process exits, after a table destroyed in its turn would be gone.
 std::vector<ObjectTable::Slot>& ObjectTable::slots() {
-    static std::vector<Slot> s(1);  // slot 0 is the null slot
-    return s;
+    static auto* s = new std::vector<Slot>(1);  // slot 0 is the null slot
+    return *s;
 }
 
 std::vector<uint32_t>& ObjectTable::freeList() {
-    static std::vector<uint32_t> f;
-    return f;
+    static auto* f = new std::vector<uint32_t>;
+    return *f;
 }
 
 uint32_t ObjectTable::Acquire(Object* obj, uint32_t& generation) {

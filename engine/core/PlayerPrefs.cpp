@@ -3,20 +3,32 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace kw {
 namespace {
+// A folder that cannot be written is tried again after 1 s, then 2, 4 ... up to a minute, and
+// reported once per streak of failures, not once a frame.
+constexpr double kFirstRetry = 1.0;
+constexpr double kLastRetry = 60.0;
+
 struct PrefsState {
     bool loaded = false;
     bool dirty = false;
     nlohmann::json values = nlohmann::json::object();
+    int failures = 0;         // in the current streak
+    double retryAt = 0;       // unscaled engine time of the next automatic attempt
 };
 PrefsState& State() {
     static PrefsState s;
@@ -48,7 +60,8 @@ void PlayerPrefs::SetInt(const std::string& key, int value) {
 int PlayerPrefs::GetInt(const std::string& key, int def) {
     auto& v = Loaded().values;
     auto it = v.find(key);
-    if (it == v.end() || !it->contains("int")) return def;
+    // A hand-edited file may hold anything; a value of the wrong kind reads as absent.
+    if (it == v.end() || !it->is_object() || !it->contains("int") || !(*it)["int"].is_number_integer()) return def;
     return (*it)["int"].get<int>();
 }
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
@@ -59,7 +72,7 @@ void PlayerPrefs::SetFloat(const std::string& key, float value) {
 float PlayerPrefs::GetFloat(const std::string& key, float def) {
     auto& v = Loaded().values;
     auto it = v.find(key);
-    if (it == v.end() || !it->contains("float")) return def;
+    if (it == v.end() || !it->is_object() || !it->contains("float") || !(*it)["float"].is_number()) return def;
     return (*it)["float"].get<float>();
 }
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
@@ -70,7 +83,7 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& def) {
     auto& v = Loaded().values;
     auto it = v.find(key);
-    if (it == v.end() || !it->contains("string")) return def;
+    if (it == v.end() || !it->is_object() || !it->contains("string") || !(*it)["string"].is_string()) return def;
     return (*it)["string"].get<std::string>();
 }
 bool PlayerPrefs::HasKey(const std::string& key) { return Loaded().values.contains(key); }
@@ -84,31 +97,53 @@ void PlayerPrefs::DeleteAll() {
     s.dirty = true;
 }
 
-void PlayerPrefs::Save() {
-    auto& s = Loaded();
+namespace {
+// The reason the write failed, or empty when it succeeded.
+std::string Write(const PrefsState& s) {
     const std::string dir = Application::configDirectory();
-    if (!Application::EnsureDirectory(dir)) return;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec && !std::filesystem::is_directory(dir)) return "cannot make the folder " + dir + ": " + ec.message();
     const std::string path = FilePath();
     const std::string tmp = path + ".tmp";
     const std::string text = s.values.dump(2);
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error("Cannot write stored preferences ", tmp);
-        return;
-    }
-    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    if (fd < 0) return "cannot open " + tmp + ": " + std::strerror(errno);
+    std::string reason;
+    if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || ::fsync(fd) != 0)
+        reason = "cannot write " + tmp + ": " + std::strerror(errno);
     ::close(fd);
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        Log::Error("Cannot write stored preferences ", path);
-        ::unlink(tmp.c_str());
+    if (reason.empty() && std::rename(tmp.c_str(), path.c_str()) != 0)
+        reason = "cannot replace " + path + ": " + std::strerror(errno);
+    if (!reason.empty()) ::unlink(tmp.c_str());
+    return reason;
+}
+}  // namespace
+
+void PlayerPrefs::Save() {
+    auto& s = Loaded();
+    const std::string reason = Write(s);
+    if (reason.empty()) {
+        if (s.failures > 0)
+            Log::Info("Stored preferences written again after ", s.failures, " failed attempt(s)");
+        s.failures = 0;
+        s.dirty = false;
         return;
     }
-    s.dirty = false;
+    if (s.failures == 0) Log::Error("Cannot store preferences (", reason, "); retrying with longer waits, logged once");
+    ++s.failures;
+    const double wait = std::min(kLastRetry, kFirstRetry * static_cast<double>(1u << std::min(s.failures - 1, 10)));
+    s.retryAt = Time::unscaledTime() + wait;
 }
 
 void PlayerPrefs::Flush() {
-    if (State().loaded && State().dirty) Save();
+    const auto& s = State();
+    if (!s.loaded || !s.dirty) return;
+    if (s.failures > 0 && Time::unscaledTime() < s.retryAt) return;
+    Save();
 }
+
+int PlayerPrefs::FailedAttempts() { return State().failures; }
 
 void PlayerPrefs::Unload() { State() = PrefsState{}; }
 

@@ -5,7 +5,8 @@ namespace kw {
 
 // Stored preferences: a JSON file "prefs.json" in the configuration directory, loaded on first
 // use and rewritten atomically (temporary file, then rename) by Save and at the end of any
-// frame in which something changed.
+// frame in which something changed. A failed write is retried at growing intervals (1 s up to
+// a minute) and logged once per streak of failures.
 class PlayerPrefs {
 public:
     static void SetInt(const std::string& key, int value);
@@ -18,8 +19,10 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
     static void Save();
-    // Writes when something changed since the last write.
+    // Writes when something changed since the last write and no retry wait is running.
     static void Flush();
+    // Failed writes since the last one that succeeded.
+    static int FailedAttempts();
     // Forgets the loaded values; the next call reads the file again (a new directory, tests).
     static void Unload();
 };
