@@ -210,6 +210,8 @@ void ChestOpen::TrimLog(int32_t keep) {
 }
 
 void ChestOpen::AddLogLine(const std::string& text) {
+    // The debug log keeps the story too, so a long headless run can be read afterwards.
+    kw::Log::Info("见闻：", text);
     BaseSlot* line = m_events.AddSlot<BaseSlot>();
     if (line && line->Value) line->Value->SetText(text);
 }
