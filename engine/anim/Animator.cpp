@@ -135,13 +135,6 @@ int Animator::GetInteger(const std::string& name) const {
 void Animator::SetBool(const std::string& name, bool value) {
     if (int i = FindParam(name, AnimatorGraph::ParamType::Bool); i >= 0) m_params[static_cast<size_t>(i)].b = value;
 }
-bool Animator::GetBool(const std::string& name) const {
-    const int i = FindParam(name, AnimatorGraph::ParamType::Bool);
-    return i >= 0 && m_params[static_cast<size_t>(i)].b;
-}
-bool Animator::HasParameter(const std::string& name) const {
-    return const_cast<Animator*>(this)->EnsureBuilt() && m_graph.FindParameter(name) >= 0;
-}
 
 AnimatorStateInfo Animator::InfoOf(int state, float time) const {
     AnimatorStateInfo info;

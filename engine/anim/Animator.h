@@ -33,8 +33,6 @@ public:
     void SetInteger(const std::string& name, int value);
     int GetInteger(const std::string& name) const;
     void SetBool(const std::string& name, bool value);
-    bool GetBool(const std::string& name) const;
-    bool HasParameter(const std::string& name) const;
     // Whether a trigger is set and waiting for a transition.
     bool IsTriggerSet(const std::string& name) const;
 

@@ -10,8 +10,6 @@ struct AnimatorStateInfo {
     float length = 0;          // of the state's clip; 0 without one
     bool loop = false;
     float normalizedTime = 0;  // time / length: 1 at the end of a one-time clip, 2.5 in a loop's third pass
-
-    bool IsName(const std::string& n) const { return name == n; }
 };
 
 }  // namespace kw

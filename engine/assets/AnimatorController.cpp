@@ -17,8 +17,4 @@ AnimatorController::AnimatorController(std::string name, nlohmann::json document
     if (m_defaultState.empty() && !m_states.empty()) m_defaultState = m_states.front();
 }
 
-bool AnimatorController::HasState(const std::string& state) const {
-    return std::find(m_states.begin(), m_states.end(), state) != m_states.end();
-}
-
 }  // namespace kw

@@ -18,7 +18,6 @@ public:
     const std::vector<std::string>& states() const { return m_states; }
     const std::string& defaultState() const { return m_defaultState; }
     const std::vector<std::string>& parameters() const { return m_parameters; }
-    bool HasState(const std::string& state) const;
 
 private:
     nlohmann::json m_document;

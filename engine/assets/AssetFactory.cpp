@@ -21,11 +21,6 @@ namespace kw {
 namespace {
 using json = nlohmann::json;
 
-AssetFactory::TemplateLoader& LoaderSlot() {
-    static AssetFactory::TemplateLoader l;
-    return l;
-}
-
 float Num(const json& j, const char* key, float fallback = 0.f) {
     auto it = j.find(key);
     return it != j.end() && it->is_number() ? it->get<float>() : fallback;
@@ -135,9 +130,7 @@ std::unique_ptr<Asset> AssetFactory::Create(const std::string& fileName, const s
             break;
         }
         case AssetFormats::Kind::Template: {
-            auto& loader = LoaderSlot();
-            GameObject* root = loader ? loader(bytes, assetPath)
-                                      : DocumentReader::ReadObject(bytes, fileName, detail::DefaultRegistry());
+            GameObject* root = DocumentReader::ReadObject(bytes, fileName, detail::DefaultRegistry());
             if (!root) return nullptr;  // the loader has said why
             asset = std::make_unique<TemplateAsset>(name, root);
             break;
@@ -183,7 +176,6 @@ void AssetFactory::InstallDefaultResolver() {
     });
 }
 
-void AssetFactory::SetTemplateLoader(TemplateLoader loader) { LoaderSlot() = std::move(loader); }
 
 std::string AssetFactory::AtlasImageOf(const std::string& atlasJson) {
     auto doc = json::parse(atlasJson, nullptr, false);

@@ -16,8 +16,6 @@ class AssetFactory {
 public:
     // Reads a file that sits beside the asset file (an atlas's image), by its name.
     using CompanionReader = std::function<std::optional<std::string>(const std::string& fileName)>;
-    // Builds the detached prototype of a template document.
-    using TemplateLoader = std::function<GameObject*(const std::string& json, const std::string& assetPath)>;
 
     // fileName is the asset file's own name ("MainUI.json"); assetPath the path it is loaded as.
     static std::unique_ptr<Asset> Create(const std::string& fileName, const std::string& assetPath,
@@ -26,8 +24,6 @@ public:
     // Installs the built-in folder as the resolver of asset references (kw::AssetResolver)
     // unless another one (the game's resource manager) is installed already.
     static void InstallDefaultResolver();
-    // An empty loader restores the default: engine/data's document reader.
-    static void SetTemplateLoader(TemplateLoader loader);
 
     // The image file an atlas document names; empty when the document names none.
     static std::string AtlasImageOf(const std::string& atlasJson);

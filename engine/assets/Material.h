@@ -20,7 +20,6 @@ public:
 
     void SetFloat(const std::string& property, float value) { m_floats[property] = value; }
     float GetFloat(const std::string& property) const;
-    bool HasFloat(const std::string& property) const { return m_floats.count(property) != 0; }
     void SetColor(const std::string& property, Color value) { m_colors[property] = value; }
     Color GetColor(const std::string& property) const;
     void SetTexture(const std::string& property, Texture* texture) { m_textures[property] = Ref<Texture>(texture); }

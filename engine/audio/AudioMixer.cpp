@@ -64,8 +64,6 @@ void AudioMixer::ForceDummy(bool force) {
     if (force) Current() = std::make_unique<DummyAudioMixer>();
 }
 
-bool AudioMixer::dummyForced() { return g_forceDummy; }
-
 void AudioMixer::Shutdown() { Current().reset(); }
 
 float AudioMixer::ClipLength(const AudioClip& clip) {

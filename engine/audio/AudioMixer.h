@@ -26,7 +26,6 @@ public:
     // True: drops the current mixer (silencing it) and installs a fresh dummy, as tests want.
     // False: the next Instance() chooses again.
     static void ForceDummy(bool force);
-    static bool dummyForced();
     // Closes the device; the next Instance() chooses again.
     static void Shutdown();
 

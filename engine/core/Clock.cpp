@@ -25,16 +25,6 @@ DateTime Clock::Now() {
     return FromTm(local, ms < 0 ? ms + 1000 : ms);
 }
 
-DateTime Clock::UtcNow() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t secs = std::chrono::system_clock::to_time_t(now);
-    const int ms = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
-    std::tm utc{};
-    gmtime_r(&secs, &utc);
-    return FromTm(utc, ms < 0 ? ms + 1000 : ms);
-}
-
 void Clock::SetSource(std::function<DateTime()> source) { Source() = std::move(source); }
 void Clock::ResetSource() { Source() = nullptr; }
 

@@ -9,7 +9,6 @@ namespace kw {
 class Clock {
 public:
     static DateTime Now();
-    static DateTime UtcNow();
     static void SetSource(std::function<DateTime()> source);
     static void ResetSource();
 };

@@ -52,7 +52,6 @@ public:
     bool isUi() const { return m_isUi; }
 
     bool IsAwake() const { return m_awoken; }
-    bool IsStarted() const { return m_started; }
     bool IsDestroying() const { return m_destroying; }
 
 protected:

@@ -13,8 +13,6 @@ struct DateTime {
     static DateTime FromEpochMilliseconds(int64_t ms);
     DateTime AddMilliseconds(int64_t ms) const { return FromEpochMilliseconds(ToEpochMilliseconds() + ms); }
     DateTime AddSeconds(double s) const { return AddMilliseconds(static_cast<int64_t>(s * 1000.0)); }
-    DateTime AddDays(int d) const { return AddMilliseconds(int64_t(d) * 86400000LL); }
-    DateTime Date() const { return {year, month, day, 0, 0, 0, 0}; }
     // 0 Sunday .. 6 Saturday.
     int DayOfWeek() const;
     static bool IsLeapYear(int year);

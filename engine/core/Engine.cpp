@@ -173,6 +173,5 @@ void Engine::Reset() {
 }
 
 size_t Engine::UpdateListSize() { return S().updateList.size() - S().holes; }
-bool Engine::InFrame() { return S().inFrame; }
 
 }  // namespace kw

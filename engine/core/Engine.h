@@ -26,7 +26,6 @@ public:
     static void Reset();
 
     static size_t UpdateListSize();
-    static bool InFrame();
 
     // Bookkeeping for the object model (called by GameObject and Component).
     static void RegisterEnabled(Component* c);

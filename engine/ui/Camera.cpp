@@ -63,8 +63,6 @@ Camera* Camera::main() {
     return first;
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return Cameras(); }
-
 void Camera::OnEnable() { Cameras().push_back(this); }
 
 void Camera::OnDisable() {

@@ -32,7 +32,6 @@ public:
 
     // The enabled camera tagged "MainCamera", else the first enabled one.
     static Camera* main();
-    static const std::vector<Camera*>& allCameras();
 
     void OnEnable() override;
     void OnDisable() override;

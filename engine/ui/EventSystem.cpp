@@ -146,7 +146,6 @@ void EventSystem::ProcessSample(const PointerSample& sample) {
     std::shared_ptr<PointerState> keep = State(sample.id);
     PointerState& st = *keep;
     PointerEventData& d = st.data;
-    d.Reset();
     d.button = PointerEventData::InputButton::Left;
     bool alive = true;
     switch (sample.phase) {

@@ -9,7 +9,7 @@
 namespace kw {
 
 // Everything one pointer's events carry. The event system keeps one per pointer and hands
-// it to every handler; handlers may read it and mark it used, and should copy what they keep.
+// it to every handler; handlers may read it, and should copy what they keep.
 class PointerEventData {
 public:
     enum class InputButton { Left = 0, Right = 1, Middle = 2 };
@@ -40,15 +40,8 @@ public:
     bool dragging = false;
     bool useDragThreshold = true;
 
-    bool used() const { return m_used; }
-    void Use() { m_used = true; }
-    void Reset() { m_used = false; }
-
     bool IsPointerMoving() const { return delta.x != 0 || delta.y != 0; }
     bool IsScrolling() const { return scrollDelta.x != 0 || scrollDelta.y != 0; }
-
-private:
-    bool m_used = false;
 };
 
 }  // namespace kw
