@@ -22,6 +22,11 @@ public:
     virtual void LoadRewardAd() {}
     virtual void ShowAds(Callback action) { (void)action; }
     virtual void ShowAdsEnd() { HasAds = false; }
+
+    // Music is quiet while an advert shows, a track that starts meanwhile too, and fades back
+    // once it closes.
+    static void QuietMusic();
+    static void MusicBack();
 };
 
 }  // namespace kindwater

@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/services/MobileAds.h"
 #include "engine/services/RewardedAd.h"
-#include "src/audio/AudioManager.h"
 #include "src/platform/ads/AdsSettings.h"
 #include "src/platform/ads/RewardAds.h"
 
@@ -94,7 +93,7 @@ void GoogleAds::Subscribe(kw::RewardedAd& ad) {
     ad.OnAdOpening.Add([self] {
         if (!self.Get()) return;
         kw::Log::Info("广告开始播放");
-        if (auto* audio = AudioManager::Instance()) audio->TempMuteMusic(0.f);
+        QuietMusic();
     });
     ad.OnAdFailedToShow.Add([self](const kw::AdError& error) {
         GoogleAds* ads = self.Get();
@@ -116,7 +115,7 @@ void GoogleAds::Subscribe(kw::RewardedAd& ad) {
         ads->RewardedAd = nullptr;
         ads->ShowAdsEnd();
         RequestDirty();
-        if (auto* audio = AudioManager::Instance()) audio->RevertMuteMusicFade();
+        MusicBack();
     });
 }
 

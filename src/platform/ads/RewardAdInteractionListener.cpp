@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/i18n/Localization.h"
 #include "engine/services/UnionRewardVideoAd.h"
-#include "src/audio/AudioManager.h"
 #include "src/msg/MsgDefine.h"
 #include "src/msg/MsgManager.h"
 #include "src/platform/ads/UnionAds.h"
@@ -24,7 +23,7 @@ void RewardAdInteractionListener::OnAdShow() {
     ads->rewardVideoAdLoadSuccess = false;
     if (const auto& video = ads->rewardVideoAd)
         kw::Log::Info("ecpm:", video->GetEcpm(), " ritId:", video->GetRitId(), " network:", video->GetAdNetworkName());
-    if (auto* audio = AudioManager::Instance()) audio->TempMuteMusic(0.f);
+    AdsHolder::QuietMusic();
 }
 
 void RewardAdInteractionListener::OnAdRenderFail(int code, const std::string& message) {
@@ -39,7 +38,7 @@ void RewardAdInteractionListener::OnAdClose() {
     if (!ads) return;
     ads->ShowAdsEnd();
     ads->rewardVideoAdLoadSuccess = false;
-    if (auto* audio = AudioManager::Instance()) audio->RevertMuteMusicFade();
+    AdsHolder::MusicBack();
 }
 
 void RewardAdInteractionListener::OnVideoComplete() {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/i18n/Localization.h"
 #include "engine/services/RewardedAd.h"
 #include "engine/services/UnionAdSdk.h"
 #include "engine/ui/Text.h"
+#include "src/audio/AudioManager.h"
 #include "tests/game/platform/ads/AdsFixture.h"
 
 namespace kindwater::test {
@@ -179,6 +182,32 @@ TEST_P(RewardAdsTest, AFailedLoadIsRetriedByTheMainWindowsThreeSecondRequest) {
     EXPECT_FALSE(Holder()->HasAds);
     SetNoFill(0);
     EXPECT_TRUE(RunUntil([] { return Holder()->HasAds; }, 3 + 2.1f));
+}
+
+TEST_P(RewardAdsTest, MusicGoesQuietWhileAnAdvertShowsAndComesBackAfter) {
+    Boot();
+    ASSERT_TRUE(Enter());
+    ASSERT_TRUE(WaitForAdvert());
+    AudioManager* audio = AudioManager::Instance();
+    // The source the current track plays on (the track may still be on its way in).
+    const auto music = [audio] {
+        const auto& source = audio->musicSources.at(static_cast<size_t>(audio->musicIndex));
+        return source ? source->volume() : -1.f;
+    };
+    const float before = AudioManager::TargetMusicVolume();
+    ASSERT_GT(before, 0.f);
+    for (float watch : {15.1f, 4.f}) {  // to the end, and closed early
+        SCOPED_TRACE(watch);
+        ASSERT_TRUE(WaitForAdvert(6));
+        Ads()->ShowRewardAds([](bool) {});
+        Run(0.5f);
+        EXPECT_LT(music(), 0.01f);
+        Run(watch - 0.5f);
+        EXPECT_LT(music(), 0.01f);
+        CloseAdvert();
+        Run(2.2f);
+        EXPECT_NEAR(music(), before, 0.01f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothAdapters, RewardAdsTest, ::testing::Values(Adapter::Google, Adapter::Union), AdapterName);
