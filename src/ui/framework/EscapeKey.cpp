@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/i18n/Localization.h"
+#include "engine/services/HouseAdNetwork.h"
 #include "src/msg/MsgDefine.h"
 #include "src/msg/MsgManager.h"
 #include "src/ui/framework/UIBase.h"
@@ -57,6 +58,11 @@ void EscapeKey::Install() {
 }
 
 bool EscapeKey::Handle() {
+    // An advert lies above every window: Escape closes it as its close button does.
+    if (kw::HouseAdView* advert = kw::HouseAdNetwork::Current()) {
+        advert->Close();
+        return true;
+    }
     if (DismissTopWindow()) return true;
     const double now = kw::Time::unscaledTime();
     if (now - g_askedAt <= kConfirmSeconds) {

@@ -13,6 +13,7 @@
 #include "src/platform/login/LoginHolder.h"
 #include "src/save/AccountDataExtend.h"
 #include "src/ui/framework/BaseSlot.h"
+#include "src/ui/framework/EscapeKey.h"
 #include "src/util/MathG.h"
 #include "tests/game/platform/ads/AdsFixture.h"
 
@@ -137,6 +138,21 @@ TEST_P(AdsUIRewardTest, NothingCountsForAnAdvertNotShownFailedOrClosedEarly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothAdapters, AdsUIRewardTest, ::testing::Values(Adapter::Google, Adapter::Union), AdapterName);
+
+TEST_F(AdsUIFixture, EscapeClosesTheAdvertFirstAndThenTheWindow) {
+    MainUI* main = Play();
+    ASSERT_TRUE(main);
+    Open(*main)->MeritBtn->onClick.Invoke();
+    ASSERT_TRUE(kw::HouseAdNetwork::Showing());
+    Run(3);
+    EXPECT_TRUE(EscapeKey::Handle());
+    EXPECT_FALSE(kw::HouseAdNetwork::Showing());
+    EXPECT_TRUE(UIManager::CheckUI<AdsUI>());
+    EXPECT_TRUE(EscapeKey::Handle());
+    EXPECT_FALSE(UIManager::CheckUI<AdsUI>());
+    Run(15);
+    EXPECT_EQ(Count(AdsUI::Merit), 0);
+}
 
 TEST_F(AdsUIFixture, AUsedUpAllowanceGivesItsNoticeAndAsksForNoAdvert) {
     MainUI* main = Play();
