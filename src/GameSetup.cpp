@@ -54,7 +54,7 @@ void ShutDownGame(bool bySignal) {
     // A stack still in the pointer goes back into the bag before the last save.
     battle->PutBackHeld();
     kw::Log::Info(bySignal ? "Saving before the game ends on a signal" : "Saving before the game closes");
-    login->Save();
+    login->SaveOnClose();
 }
 
 bool BundlesRequested() { return g_bundles; }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <iostream>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "engine/ui/UIRenderer.h"
 #include "src/GameSetup.h"
 #include "src/gameplay/Autoplay.h"
+#include "src/save/GameDataManager.h"
 
 namespace kindwater::app {
 namespace {
@@ -155,7 +157,13 @@ int RunGame(const GameOptions& o) {
         shotOk = backend->lastScreenshotOk();
     }
     ShutDownGame(g_signalled != 0);
+    // Quitting must not look like success when the progress of this run is not on disk.
+    const std::string saveProblem = GameDataManager::Instance()->SaveProblem("save");
     kw::Engine::Reset();
+    if (!saveProblem.empty()) {
+        std::cerr << "kindwater: " << saveProblem << "\n";
+        return 3;
+    }
     return shotOk ? 0 : 1;
 }
 

@@ -1,10 +1,11 @@
 #include "src/core/PlayerManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/i18n/Localization.h"
 #include "src/core/GameBase.h"
 #include "src/msg/MsgDefine.h"
 #include "src/msg/MsgManager.h"
-#include "src/save/AccountDataExtend.h"
+#include "src/save/GameDataManager.h"
 #include "src/ui/framework/PopInfoSystem.h"
 
 namespace kindwater {
@@ -16,8 +17,9 @@ kw::Routine NoticeWhenReady(std::string term) {
         GameBase* root = GameBase::Instance();
         return !root || root->IsReady();
     });
-    MsgManager::Instance()->SendMessage(MsgDefine::INFO_SEND_POPINFO, kw::Localization::Translate(term),
-                                        eInfoType::bigError);
+    const std::string text = kw::Localization::Translate(term);
+    kw::Log::Warning("Notice to the player: ", text);
+    MsgManager::Instance()->SendMessage(MsgDefine::INFO_SEND_POPINFO, text, eInfoType::bigError);
 }
 
 }  // namespace
@@ -26,11 +28,11 @@ kw::Routine PlayerManager::Init(kw::Component* host) {
     m_container = std::make_unique<Container>();
     m_container->AddAspect<PopInfoSystem>();
     OnStart(*m_container);
-    // The save is read later in start-up; a player whose save did not decode is told so.
+    // The save is read later in start-up and written every second after it: what the player
+    // must hear about it (a damaged or missing save, a save that fails) comes as a notice.
     kw::Ref<kw::Component> hostRef(host);
-    AccountDataExtend::OnCorruptSave = [hostRef](const AccountDataExtend::CorruptSave& report) {
-        std::string term = report.restoredFromBackup ? "Notice.SaveRestored" : "Notice.SaveCorrupt";
-        if (kw::Component* h = hostRef.Get()) h->StartRoutine(NoticeWhenReady(std::move(term)));
+    GameDataManager::OnSaveNotice = [hostRef](const std::string& term) {
+        if (kw::Component* h = hostRef.Get()) h->StartRoutine(NoticeWhenReady(term));
         else MsgManager::Instance()->SendMessage(MsgDefine::INFO_SEND_POPINFO, kw::Localization::Translate(term),
                                                  eInfoType::bigError);
     };

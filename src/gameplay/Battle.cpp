@@ -116,6 +116,11 @@ void Battle::PutBackInto(RpcData::Account& account) const {
     if (const MainUI* main = UIManager::GetUI<MainUI>()) main->GetBag().PutBackInto(account);
 }
 
+void Battle::AppendBuffOrder(std::vector<std::string>& ids) const {
+    for (const auto& buff : Buffs)
+        if (buff) ids.push_back(buff->Id);
+}
+
 void Battle::PutBackHeld() {
     if (MainUI* main = UIManager::GetUI<MainUI>()) main->GetBag().PutBackHeld();
 }

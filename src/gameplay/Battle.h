@@ -8,12 +8,13 @@
 #include "src/core/HeldItems.h"
 #include "src/core/SingleMono.h"
 #include "src/gameplay/Buff.h"
+#include "src/save/BuffOrderSource.h"
 
 namespace kindwater {
 
 // The idle economy: the title from the merits total, the power credited for the time away,
 // and once a second a tick that grows power, counts buffs down and saves the account.
-class Battle : public SingleMono<Battle>, public HeldItems {
+class Battle : public SingleMono<Battle>, public HeldItems, public BuffOrderSource {
 public:
     static constexpr int32_t ResType_power = 1;
     static constexpr int32_t ResType_merits = 2;
@@ -42,6 +43,8 @@ public:
     bool HoldsItems() const override;
     void PutBackInto(RpcData::Account& account) const override;
     void PutBackHeld();
+    // The live buffs in gained order, so that a restart compounds them as before.
+    void AppendBuffOrder(std::vector<std::string>& ids) const override;
 
     // One tick, as the frame loop runs it once a second has gathered.
     void Tick();

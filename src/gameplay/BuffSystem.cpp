@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "src/config/BuffCfg.h"
 #include "src/config/ConfigManager.h"
+#include "src/save/AccountDataExtend.h"
 #include "src/gameplay/Battle.h"
 #include "src/gameplay/BuffInfoUI.h"
 #include "src/gameplay/BuffSlot.h"
@@ -79,10 +80,8 @@ void BuffSystem::FreshBuff(Battle& battle, CommonGroup& group) {
 }
 
 void BuffSystem::RestoreBuffs(Battle& battle, CommonGroup* group, RpcData::Account& account) {
-    // The saved map has no order of its own; id order keeps the compounding the same every start.
-    std::vector<std::pair<std::string, int32_t>> saved(account.buffs().begin(), account.buffs().end());
-    std::sort(saved.begin(), saved.end());
-    for (const auto& [id, seconds] : saved) {
+    // In the order they were gained, as the save lists them: buffs compound in that order.
+    for (const auto& [id, seconds] : AccountDataExtend::BuffsInGainedOrder(account)) {
         if (!ConfigManager::GetConfigByID<BuffCfg>(id)) {
             // A table change took the row away: with no duration or name the buff cannot be shown.
             kw::Log::Warning("Saved buff ", id, " has no BuffCfg row; it is dropped");

@@ -24,7 +24,8 @@ public:
     // Rebuilds every slot of group from the live list, in its order.
     static void FreshBuff(Battle& battle, CommonGroup& group);
 
-    // Turns the account's saved buffs back into live ones with their saved seconds, in id order.
+    // Turns the account's saved buffs back into live ones with their saved seconds, in the
+    // order they were gained.
     // An id the tables no longer know is dropped from the account with a warning.
     static void RestoreBuffs(Battle& battle, CommonGroup* group, RpcData::Account& account);
 

@@ -1,9 +1,13 @@
 #include "src/save/AccountDataExtend.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "src/audio/AudioManager.h"
 #include "src/core/GameBase.h"
+#include "src/save/AccountCodec.h"
 #include "src/save/DurableFile.h"
 #include "src/save/GameDataManager.h"
 #include "src/util/MathG.h"
@@ -15,22 +19,36 @@ int64_t NowMs() { return MathG::ConvertDateTimeToLong(kw::Clock::Now()); }
 void ReportCorrupt(const AccountDataExtend::CorruptSave& report) {
     AccountDataExtend::LastCorruptSave = report;
     if (AccountDataExtend::OnCorruptSave) AccountDataExtend::OnCorruptSave(report);
+    GameDataManager::Notice(report.restoredFromBackup ? "Notice.SaveRestored" : "Notice.SaveCorrupt");
 }
 }  // namespace
 
 AccountDataExtend::AccountPtr AccountDataExtend::Decode(std::span<const uint8_t> bytes) {
-    auto account = std::make_unique<RpcData::Account>();
-    if (bytes.size() > static_cast<size_t>(INT32_MAX) ||
-        !account->ParseFromArray(bytes.data(), static_cast<int>(bytes.size())))
-        return nullptr;
-    account->DiscardUnknownFields();
-    return account;
+    auto decoded = AccountCodec::Decode(bytes);
+    if (decoded.integrity == AccountCodec::Integrity::Wrong) return nullptr;
+    return std::move(decoded.account);
 }
 
 void AccountDataExtend::PutInOrder(RpcData::Account& account) {
     InitSetting(account);
     LoadSetting(account);
     LoadAds(account);
+}
+
+AccountDataExtend::AccountPtr AccountDataExtend::DecodeSave(std::span<const uint8_t> bytes, const std::string& path) {
+    auto decoded = AccountCodec::Decode(bytes);
+    if (!decoded.account) {
+        kw::Log::Error("Save ", path, " deciphers but is not an account record");
+        return nullptr;
+    }
+    if (decoded.integrity == AccountCodec::Integrity::Wrong) {
+        kw::Log::Error("Save ", path, " fails its integrity check: it was damaged after it was written");
+        return nullptr;
+    }
+    if (decoded.integrity == AccountCodec::Integrity::Missing)
+        kw::Log::Info("Save ", path, " has no integrity check (an older build wrote it); the next save adds one");
+    s_loadedBuffOrder = std::move(decoded.buffOrder);
+    return std::move(decoded.account);
 }
 
 AccountDataExtend::AccountPtr AccountDataExtend::Load(const std::string& title) {
@@ -41,13 +59,16 @@ AccountDataExtend::AccountPtr AccountDataExtend::Load(const std::string& title) 
 
     const auto state = store.LoadFile(path, bytes);
     if (state == GameDataManager::FileState::Decoded) {
-        if (auto account = Decode(bytes)) {
+        if (auto account = DecodeSave(bytes, path)) {
             kw::Log::Info("读取成功:", title);
-            store.KeepBackupOnFirstSave(title);
+            // Kept as it loaded, re-encoded with its check: the backup only ever holds a save
+            // that passed it.
+            store.KeepBackupOnFirstSave(title, store.xs.Encrypt(GameDataManager::AsBytes(
+                                                   AccountCodec::Encode(*account, s_loadedBuffOrder))));
+            store.SetLastGood(title, path);
             PutInOrder(*account);
             return account;
         }
-        kw::Log::Error("Save ", path, " deciphers but is not an account record");
     }
 
     CorruptSave report;
@@ -58,15 +79,20 @@ AccountDataExtend::AccountPtr AccountDataExtend::Load(const std::string& title) 
     } else if (!DurableFile::Exists(backup)) {
         kw::Log::Info("数据为空:", title);
         return nullptr;
+    } else {
+        // A sync tool or a slip may have taken the file; the backup is the player's progress.
+        kw::Log::Warning("Save ", path, " is missing but its backup is there");
     }
 
     kw::Log::Warning("Trying the backup ", backup);
     bytes.clear();
     if (store.LoadFile(backup, bytes) == GameDataManager::FileState::Decoded) {
-        if (auto account = Decode(bytes)) {
+        if (auto account = DecodeSave(bytes, backup)) {
             kw::Log::Warning("读取成功:", title, " (from the backup ", backup, ")");
+            store.SetLastGood(title, backup);
             report.restoredFromBackup = true;
             if (corrupt) ReportCorrupt(report);
+            else GameDataManager::Notice("Notice.SaveFromBackup");
             PutInOrder(*account);
             return account;
         }
@@ -82,11 +108,8 @@ AccountDataExtend::AccountPtr AccountDataExtend::Load(const std::string& title) 
 AccountDataExtend::AccountPtr AccountDataExtend::LoadByStr(std::string_view text) {
     const auto bytes = GameDataManager::Instance()->StringToByte(text);
     if (!bytes) return nullptr;
-    auto account = Decode(*bytes);
-    if (!account) {
-        kw::Log::Error("LoadByStr: the text deciphers but is not an account record");
-        return nullptr;
-    }
+    auto account = DecodeSave(*bytes, "text");
+    if (!account) return nullptr;
     PutInOrder(*account);
     return account;
 }
@@ -127,6 +150,8 @@ void AccountDataExtend::InitSetting(RpcData::Account& account) {
 
 void AccountDataExtend::LoadSetting(RpcData::Account& account) {
     if (!account.has_setting()) InitSetting(account);
+    // The saved language is the player's: applied on every load, not only to a new setting.
+    if (GameBase* root = GameBase::Instance()) root->ChangeLanguage(account.setting().language());
     AudioManager::Instance()->SetMusicVolume(account.setting().music());
     AudioManager::Instance()->SetAudioVolume(account.setting().audio());
 }
@@ -149,5 +174,20 @@ void AccountDataExtend::ReInitData(RpcData::Account& account) {
 }
 
 void AccountDataExtend::InitAdsData(RpcData::Account&) {}
+
+std::vector<std::pair<std::string, int32_t>> AccountDataExtend::BuffsInGainedOrder(const RpcData::Account& account) {
+    std::vector<std::pair<std::string, int32_t>> out;
+    const auto& buffs = account.buffs();
+    out.reserve(buffs.size());
+    std::unordered_set<std::string_view> placed;
+    for (const std::string& id : s_loadedBuffOrder)
+        if (const auto it = buffs.find(id); it != buffs.end() && placed.insert(it->first).second)
+            out.emplace_back(it->first, it->second);
+    const size_t named = out.size();
+    for (const auto& [id, seconds] : buffs)
+        if (!placed.contains(id)) out.emplace_back(id, seconds);
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(named), out.end());
+    return out;
+}
 
 }  // namespace kindwater

@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "dunmoor/friend.pb.h"
 
@@ -20,7 +22,8 @@ public:
         std::string movedTo;          // where the undecodable file now lies; empty if it could not be moved
         bool restoredFromBackup = false;
     };
-    // Called once per undecodable save found by Load, so that the player can be told.
+    // Called once per undecodable save found by Load; the player is told through
+    // GameDataManager::OnSaveNotice.
     static inline std::function<void(const CorruptSave&)> OnCorruptSave;
     // The last such finding of this run, for code that comes up after the load.
     static inline std::optional<CorruptSave> LastCorruptSave;
@@ -43,12 +46,21 @@ public:
     // The LanguageType the first setting takes for a device region code (may be empty).
     static RpcData::LanguageType LanguageForRegion(std::string_view region);
 
-    // A new account from record bytes, or null when they are not an Account. Fields the
-    // schema does not define are dropped, so they are gone after the next encode.
+    // A new account from record bytes, or null when they are not an Account or fail their
+    // integrity check. Fields the schema does not define are dropped, so they are gone after
+    // the next encode.
     static AccountPtr Decode(std::span<const uint8_t> bytes);
+
+    // The account's saved buffs in the order they were gained, as the last save loaded holds
+    // them; buffs that order does not name follow in id order.
+    static std::vector<std::pair<std::string, int32_t>> BuffsInGainedOrder(const RpcData::Account& account);
 
 private:
     static void PutInOrder(RpcData::Account& account);
+    // Decode, with the reason logged when the save at path is not usable.
+    static AccountPtr DecodeSave(std::span<const uint8_t> bytes, const std::string& path);
+
+    static inline std::vector<std::string> s_loadedBuffOrder;
 };
 
 }  // namespace kindwater

@@ -6,13 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/core/Log.h"
+#include "src/save/FileCalls.h"
 
 namespace kindwater {
 namespace {
-DurableFile::BeforeRename& Hook() {
-    static DurableFile::BeforeRename hook;
-    return hook;
+FileCalls*& Calls() {
+    static FileCalls* calls = &FileCalls::System();
+    return calls;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -21,65 +21,84 @@ std::string DirectoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool WriteAll(int fd, std::string_view data) {
+DurableFile::Result Failed(const char* step, const std::string& path, int error) {
+    DurableFile::Result r;
+    r.ok = false;
+    r.step = step;
+    r.error = error;
+    r.path = path;
+    return r;
+}
+
+// A short write is carried on from where it stopped; only an error ends it.
+int WriteAll(FileCalls& calls, int fd, std::string_view data) {
     const char* p = data.data();
     size_t left = data.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
+        const ssize_t n = calls.Write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return errno;
         }
+        if (n == 0) return EIO;
         p += n;
         left -= static_cast<size_t>(n);
     }
-    return true;
-}
-
-bool SyncDirectory(const std::string& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync a directory
-    ::close(fd);
-    return ok;
+    return 0;
 }
 }  // namespace
 
-bool DurableFile::Write(const std::string& path, std::string_view contents) {
+std::string DurableFile::Result::Reason() const {
+    if (ok) return {};
+    return std::string(step) + " " + path + ": " + std::strerror(error);
+}
+
+DurableFile::Result DurableFile::Write(const std::string& path, std::string_view contents, Sync sync) {
+    FileCalls& calls = *Calls();
     const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        kw::Log::Error("Cannot write ", temp, ": ", std::strerror(errno), "; the previous file is kept");
-        return false;
+    const int fd = calls.Open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return Failed("open", temp, errno);
+
+    int err = WriteAll(calls, fd, contents);
+    const char* step = "write";
+    // The data and the size it needs to be read back; the rest of the inode can wait.
+    if (err == 0 && calls.DataSync(fd) != 0) {
+        err = errno;
+        step = "sync";
     }
-    if (!WriteAll(fd, contents) || ::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        kw::Log::Error("Cannot write ", temp, ": ", std::strerror(err), "; the previous file is kept");
-        return false;
+    if (calls.Close(fd) != 0 && err == 0) {
+        err = errno;
+        step = "close";
     }
-    if (::close(fd) != 0) {
-        kw::Log::Error("Cannot close ", temp, ": ", std::strerror(errno), "; the previous file is kept");
-        ::unlink(temp.c_str());
-        return false;
+    if (err != 0) {
+        calls.Unlink(temp.c_str());
+        return Failed(step, temp, err);
     }
-    if (Hook() && !Hook()(temp)) return false;
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        kw::Log::Error("Cannot replace ", path, ": ", std::strerror(errno), "; the previous file is kept");
-        ::unlink(temp.c_str());
-        return false;
+    if (calls.Rename(temp.c_str(), path.c_str()) != 0) {
+        err = errno;
+        calls.Unlink(temp.c_str());
+        return Failed("rename", path, err);
     }
-    if (!SyncDirectory(DirectoryOf(path)))
-        kw::Log::Warning("Cannot sync the directory of ", path, ": ", std::strerror(errno));
-    return true;
+    if (sync == Sync::FileAndDirectory) {
+        const std::string dir = DirectoryOf(path);
+        const int dfd = calls.OpenDirectory(dir.c_str());
+        if (dfd < 0) return Failed("open directory", dir, errno);
+        // Some file systems cannot sync a directory and say so with EINVAL.
+        const bool synced = calls.SyncDirectory(dfd) == 0 || errno == EINVAL;
+        err = errno;
+        calls.Close(dfd);
+        if (!synced) return Failed("sync directory", dir, err);
+    }
+    return {};
 }
 
 std::optional<std::string> DurableFile::Read(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     std::string out;
-    char buf[8192];
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
@@ -99,6 +118,6 @@ bool DurableFile::Exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-void DurableFile::SetBeforeRenameHook(BeforeRename hook) { Hook() = std::move(hook); }
+void DurableFile::SetCalls(FileCalls* calls) { Calls() = calls ? calls : &FileCalls::System(); }
 
 }  // namespace kindwater

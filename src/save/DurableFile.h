@@ -1,26 +1,41 @@
 #pragma once
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace kindwater {
 
+class FileCalls;
+
 // Whole-file writes that survive a crash or power loss at any moment: the reader sees either
-// the old file or the new one, never a torn mix.
+// the old file or the new one, each whole, never a torn mix.
 class DurableFile {
 public:
-    // Writes path + ".tmp" in the same directory, flushes and fsyncs it, renames it over path
-    // and fsyncs the directory. False (logged) on any failure; the old file is then untouched.
-    static bool Write(const std::string& path, std::string_view contents);
+    // Whether the rename itself is made durable. Without it a crash may bring back the
+    // previous file, but never a torn one; the caller syncs where losing a rename matters.
+    enum class Sync { FileOnly, FileAndDirectory };
+
+    // Why a write failed: the step and its errno.
+    struct Result {
+        bool ok = true;
+        const char* step = "";
+        int error = 0;
+        explicit operator bool() const { return ok; }
+        // "write save.dat.tmp: No space left on device"; empty when the write succeeded.
+        std::string Reason() const;
+        std::string path;
+    };
+
+    // Writes path + ".tmp" in the same directory, fdatasyncs it, renames it over path and,
+    // when asked, fsyncs the directory. On a failure before the rename the old file is
+    // untouched and the temporary file is removed. Logs nothing: the caller knows the context.
+    static Result Write(const std::string& path, std::string_view contents, Sync sync = Sync::FileAndDirectory);
     // The whole file, or empty when it cannot be opened or read.
     static std::optional<std::string> Read(const std::string& path);
     static bool Exists(const std::string& path);
 
-    // Test seam: runs once the temporary file is complete and synced, just before the rename.
-    // Returning false stops the write there, as if the process had died at that moment.
-    using BeforeRename = std::function<bool(const std::string& tempPath)>;
-    static void SetBeforeRenameHook(BeforeRename hook);
+    // The calls every write goes through; null puts the system's back.
+    static void SetCalls(FileCalls* calls);
 };
 
 }  // namespace kindwater

@@ -9,7 +9,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
+#include "src/save/AccountCodec.h"
 #include "src/save/DurableFile.h"
+#include "src/save/BuffOrderSource.h"
+#include "src/util/MathG.h"
 
 namespace kindwater {
 namespace fs = std::filesystem;
@@ -74,19 +77,72 @@ std::string GameDataManager::FilePath() { return GetDataPath() + "/Saves/save.da
 std::string GameDataManager::FileCloudLocalPath() { return GetDataPath() + "/Saves/cloud.dat"; }
 std::string GameDataManager::SaveFilePath(const std::string& name) { return GetDataPath() + "/Saves/" + name + ".dat"; }
 
+std::string GameDataManager::EncodeAsSaved(const RpcData::Account& account) {
+    return AccountCodec::Encode(account, BuffOrderSource::CurrentOrder());
+}
+
 bool GameDataManager::SaveBytes(std::span<const uint8_t> bytes, const std::string& name) {
+    SaveState& state = m_saves[name];
     const std::string dir = GetDataPath() + "/Saves";
-    if (!kw::Application::EnsureDirectory(dir)) return false;
     const std::string path = dir + "/" + name + ".dat";
-    if (m_backupPending.erase(name) > 0) {
-        if (const auto previous = DurableFile::Read(path)) {
-            if (DurableFile::Write(path + ".bak", *previous))
-                kw::Log::Info("Kept the save that loaded at start-up as ", path, ".bak");
-            else
-                kw::Log::Error("Could not keep ", path, ".bak; saving without a backup");
+
+    DurableFile::Result result;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec && !fs::is_directory(dir)) {
+        result.ok = false;
+        result.step = "create directory";
+        result.error = ec.value();
+        result.path = dir;
+    }
+    if (result && !state.pendingBackup.empty()) {
+        // The save that loaded at start-up goes to the backup before anything replaces it.
+        const auto backup = DurableFile::Write(path + ".bak", state.pendingBackup);
+        if (backup) {
+            kw::Log::Info("Kept the save that loaded at start-up as ", path, ".bak");
+            state.pendingBackup.clear();
+        } else if (!state.failing) {
+            kw::Log::Error("Could not keep the backup of save ", name, " (", backup.Reason(), "); it is tried again at the next save");
         }
     }
-    return xs.CreateXML(path, bytes);
+    if (result) {
+        // The rename is made durable once per run and on close; between them a crash brings
+        // back the previous save or this one, each whole.
+        const bool syncDirectory = !state.directorySynced;
+        result = xs.CreateXML(path, bytes, syncDirectory ? DurableFile::Sync::FileAndDirectory : DurableFile::Sync::FileOnly);
+        if (result && syncDirectory) state.directorySynced = true;
+    }
+
+    if (result) {
+        if (state.failing)
+            kw::Log::Info("Save ", name, " works again after ", state.failures, " failed attempts");
+        const bool recovered = state.failing;
+        state.failing = false;
+        state.failures = 0;
+        state.reason.clear();
+        state.lastGood = path;
+        if (recovered) Notice("Notice.SaveResumed");
+        return true;
+    }
+
+    // A failed directory sync comes after the rename: the new file is in place and whole.
+    if (std::string_view(result.step) == "open directory" || std::string_view(result.step) == "sync directory")
+        state.lastGood = path;
+    const std::string reason = result.Reason();
+    ++state.failures;
+    if (!state.failing) {
+        state.failing = true;
+        state.reason = reason;
+        kw::Log::Error("Cannot save ", name, ": ", reason, "; ",
+                       state.lastGood.empty() ? std::string("no earlier save is on disk")
+                                              : "the last good save is " + state.lastGood,
+                       ". Saving is tried again every second.");
+        Notice("Notice.SaveFailed");
+    } else if (reason != state.reason) {
+        state.reason = reason;
+        kw::Log::Error("Save ", name, " still fails, now with ", reason);
+    }
+    return false;
 }
 
 GameDataManager::FileState GameDataManager::LoadFile(const std::string& path, Bytes& out) const {
@@ -120,7 +176,41 @@ GameDataManager::Bytes GameDataManager::ByteCut(std::span<const uint8_t> value, 
     return out;
 }
 
-void GameDataManager::KeepBackupOnFirstSave(const std::string& name) { m_backupPending.insert(name); }
+void GameDataManager::KeepBackupOnFirstSave(const std::string& name, std::string verifiedText) {
+    m_saves[name].pendingBackup = std::move(verifiedText);
+}
+
+void GameDataManager::SetLastGood(const std::string& name, const std::string& path) { m_saves[name].lastGood = path; }
+
+bool GameDataManager::SaveFailing(const std::string& name) const {
+    const auto it = m_saves.find(name);
+    return it != m_saves.end() && it->second.failing;
+}
+
+std::string GameDataManager::SaveProblem(const std::string& name) const {
+    const auto it = m_saves.find(name);
+    if (it == m_saves.end() || !it->second.failing) return {};
+    const SaveState& state = it->second;
+    std::string text = "the last save failed (" + state.reason + "); ";
+    if (state.lastGood.empty()) return text + "no save of this account was ever written, so the progress of this run is lost";
+    text += "the last good save is " + state.lastGood;
+    Bytes bytes;
+    if (LoadFile(state.lastGood, bytes) == FileState::Decoded) {
+        const auto decoded = AccountCodec::Decode(bytes);
+        if (decoded.account && decoded.integrity != AccountCodec::Integrity::Wrong) {
+            const kw::DateTime t = MathG::ConvertLongToDateTime(decoded.account->savetime());
+            char buf[64];
+            std::snprintf(buf, sizeof buf, " (saved %04d-%02d-%02d %02d:%02d:%02d)", t.year, t.month, t.day, t.hour,
+                          t.minute, t.second);
+            text += buf;
+        }
+    }
+    return text;
+}
+
+void GameDataManager::Notice(const std::string& term) {
+    if (OnSaveNotice) OnSaveNotice(term);
+}
 
 std::string GameDataManager::MoveAside(const std::string& path) {
     const std::string stem = path + ".corrupt-" + LocalTimestamp();

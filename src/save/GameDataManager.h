@@ -1,12 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <optional>
-#include <set>
+#include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "dunmoor/friend.pb.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "src/core/Manager.h"
@@ -43,7 +45,15 @@ public:
         }
         return SaveBytes(AsBytes(bytes), name);
     }
+    // The account as saved (see EncodeAsSaved), with its integrity check.
+    bool Save(const RpcData::Account& data, const std::string& name) { return SaveBytes(AsBytes(EncodeAsSaved(data)), name); }
+    // The next save of `name` makes its rename durable too (the save on close does).
+    void SyncDirectoryAtNextSave(const std::string& name) { m_saves[name].directorySynced = false; }
     bool SaveBytes(std::span<const uint8_t> bytes, const std::string& name);
+
+    // The record bytes a save of the account holds: the buffs in the order they were gained
+    // (BuffOrderSource) and the integrity check.
+    static std::string EncodeAsSaved(const RpcData::Account& account);
 
     // The decoded record bytes of save `name`; empty when it is missing or does not decode.
     std::optional<Bytes> Load(const std::string& name);
@@ -56,6 +66,8 @@ public:
         if (!data.SerializeToString(&bytes)) return {};
         return xs.Encrypt(AsBytes(bytes));
     }
+    // The same text a save of the account writes.
+    std::string DataToString(const RpcData::Account& data) const { return xs.Encrypt(AsBytes(EncodeAsSaved(data))); }
     std::optional<Bytes> StringToByte(std::string_view text) const { return xs.DecryptBytes(text); }
 
     void Delete(const std::string& name);
@@ -67,12 +79,27 @@ public:
     // The bytes of value in order, without every byte equal to cut.
     static Bytes ByteCut(std::span<const uint8_t> value, uint8_t cut);
 
-    // The save `name` decoded at start-up: the first save of this run keeps it as
-    // name + ".dat.bak" before replacing it, so a bad write cannot take the last good save.
-    void KeepBackupOnFirstSave(const std::string& name);
+    // The save `name` decoded at start-up, as verified wrapped text: the first save of this
+    // run that succeeds writes it to name + ".dat.bak" before replacing the save, so a bad
+    // write cannot take the last good save. A failed save leaves it pending.
+    void KeepBackupOnFirstSave(const std::string& name, std::string verifiedText);
     // Renames an undecodable file to path + ".corrupt-<local timestamp>"; the new path, or
     // empty when it could not be moved.
     static std::string MoveAside(const std::string& path);
+
+    // Where the last good copy of save `name` lies (the file loaded at start-up or the last
+    // one written); empty when there is none.
+    void SetLastGood(const std::string& name, const std::string& path);
+    // True while the latest save of `name` failed.
+    bool SaveFailing(const std::string& name) const;
+    // For a run that ends while its save fails: why, and where the last good save lies.
+    // Empty when the latest save succeeded or none was tried.
+    std::string SaveProblem(const std::string& name) const;
+
+    // Told the localization term of each notice the player must see about the save: it fails
+    // ("Notice.SaveFailed"), or it works again ("Notice.SaveResumed").
+    static inline std::function<void(const std::string& term)> OnSaveNotice;
+    static void Notice(const std::string& term);
 
     static std::span<const uint8_t> AsBytes(std::string_view s) {
         return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
@@ -83,7 +110,17 @@ private:
     friend struct std::default_delete<GameDataManager>;
     GameDataManager() = default;
 
-    std::set<std::string> m_backupPending;
+    struct SaveState {
+        std::string pendingBackup;  // wrapped text for name + ".dat.bak", until a save succeeds
+        bool failing = false;
+        int failures = 0;           // in the current streak
+        std::string reason;
+        std::string lastGood;
+        bool directorySynced = false;  // a rename of this run is durable
+    };
+    
+
+    std::map<std::string, SaveState> m_saves;
 };
 
 }  // namespace kindwater

@@ -1,9 +1,9 @@
 #include "src/save/XmlSaver.h"
 
+#include <cerrno>
 #include <openssl/evp.h>
 
 #include "engine/core/Log.h"
-#include "src/save/DurableFile.h"
 #include "src/save/SaveSettings.h"
 
 namespace kindwater {
@@ -100,13 +100,21 @@ std::optional<std::string> XmlSaver::Decrypt(std::string_view text) const {
     return UTF8ByteArrayToString(*bytes);
 }
 
-bool XmlSaver::CreateXML(const std::string& fileName, std::span<const uint8_t> bytes) const {
+DurableFile::Result XmlSaver::CreateXML(const std::string& fileName, std::span<const uint8_t> bytes,
+                                       DurableFile::Sync sync) const {
     const std::string text = Encrypt(bytes);
-    if (text.empty()) return false;
-    return DurableFile::Write(fileName, text);
+    if (text.empty()) {
+        DurableFile::Result failed;
+        failed.ok = false;
+        failed.step = "encrypt";
+        failed.error = EINVAL;
+        failed.path = fileName;
+        return failed;
+    }
+    return DurableFile::Write(fileName, text, sync);
 }
 
-bool XmlSaver::CreateXML(const std::string& fileName, std::string_view text) const {
+DurableFile::Result XmlSaver::CreateXML(const std::string& fileName, std::string_view text) const {
     return CreateXML(fileName, AsBytes(text));
 }
 

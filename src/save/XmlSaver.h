@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "src/save/DurableFile.h"
+
 struct evp_cipher_ctx_st;
 
 namespace kindwater {
@@ -34,8 +36,9 @@ public:
     std::optional<std::string> Decrypt(std::string_view text) const;
 
     // Writes the wrapped text durably (see DurableFile), creating or replacing the file.
-    bool CreateXML(const std::string& fileName, std::span<const uint8_t> bytes) const;
-    bool CreateXML(const std::string& fileName, std::string_view text) const;
+    DurableFile::Result CreateXML(const std::string& fileName, std::span<const uint8_t> bytes,
+                                  DurableFile::Sync sync = DurableFile::Sync::FileAndDirectory) const;
+    DurableFile::Result CreateXML(const std::string& fileName, std::string_view text) const;
     // The file's text deciphered; empty when it is missing or does not decode.
     std::optional<Bytes> LoadXmlBytes(const std::string& fileName) const;
     std::optional<std::string> LoadXML(const std::string& fileName) const;

@@ -26,7 +26,13 @@ void LoginHolder::Save() {
     if (!root || !root->Account) return;  // before start-up made the account there is nothing to keep
     root->Account->set_savetime(MathG::ConvertDateTimeToLong(kw::Clock::Now()));
     // Items the pointer holds are still the player's: the save writes them back.
+    // A failure is logged and told to the player by the store; the next tick tries again.
     GameDataManager::Instance()->Save(*root->AccountToSave(), "save");
+}
+
+void LoginHolder::SaveOnClose() {
+    GameDataManager::Instance()->SyncDirectoryAtNextSave("save");
+    Save();
 }
 
 void LoginHolder::SaveCloud(bool, Callback) {}

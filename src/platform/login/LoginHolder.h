@@ -28,6 +28,8 @@ public:
     virtual kw::Routine Init();
     // Stamps saveTime and writes the live account as the save "save" before returning.
     virtual void Save();
+    // The last save of a run: as Save, and the file's new name is made durable too.
+    void SaveOnClose();
     virtual void SaveCloud(bool waiting, Callback action);
     virtual void LoadCloud(bool waiting, Callback action);
     virtual void Login(Callback action);

@@ -78,7 +78,9 @@ TEST_F(AccountDataExtendTest, FirstSettingTakesItsLanguageFromTheRegion) {
     EXPECT_EQ(kw::Localization::CurrentLanguage(), "zh-TW") << "the language is applied when the setting is made";
 }
 
-TEST_F(AccountDataExtendTest, ALoadedSettingIsKeptAndItsLanguageNotApplied) {
+// The saved language is the player's choice: it is applied on every load, not only when the
+// setting is first made, or a returning player sees the start-up language.
+TEST_F(AccountDataExtendTest, ALoadedSettingIsKeptAndItsLanguageApplied) {
     MakeRoot();
     ::setenv("KINDWATER_REGION", "CN", 1);
     kw::Localization::SetLanguage("en");
@@ -90,7 +92,7 @@ TEST_F(AccountDataExtendTest, ALoadedSettingIsKeptAndItsLanguageNotApplied) {
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(log().Contains(kw::LogLevel::Info, "读取成功:save"));
     EXPECT_TRUE(google::protobuf::util::MessageDifferencer::Equals(loaded->setting(), saved.setting()));
-    EXPECT_EQ(kw::Localization::CurrentLanguage(), "en");
+    EXPECT_EQ(kw::Localization::CurrentLanguage(), "ja");
     EXPECT_EQ(kindwater::AudioManager::Instance()->MusicVolume(), 0.25f);
     EXPECT_EQ(kindwater::AudioManager::Instance()->AudioVolume(), 0.5f);
 
@@ -194,13 +196,17 @@ TEST_F(AccountDataExtendTest, WithoutAGoodBackupLoadGivesNothingSoANewAccountIsM
     EXPECT_EQ(ReadFile(savePath() + ".bak"), "bad backup");
 }
 
-TEST_F(AccountDataExtendTest, AMissingSaveWithABackupLoadsTheBackup) {
+// A sync tool or a slip may take the file: the backup is still the player's progress, and the
+// player is told where it came from.
+TEST_F(AccountDataExtendTest, AMissingSaveWithABackupLoadsTheBackupAndSaysSo) {
     ASSERT_TRUE(store().Save(WithMerits(4), "save"));
     fs::rename(savePath(), savePath() + ".bak");
     const auto loaded = AccountDataExtend::Load("save");
     ASSERT_TRUE(loaded);
     EXPECT_EQ(Merits(*loaded), 4);
     EXPECT_FALSE(AccountDataExtend::LastCorruptSave) << "nothing was corrupt";
+    EXPECT_TRUE(log().Contains(kw::LogLevel::Warning, "is missing but its backup is there"));
+    EXPECT_EQ(notices, std::vector<std::string>{"Notice.SaveFromBackup"});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/game/save/FaultyFileCalls.h"
 #include "tests/game/save/SaveStoreFixture.h"
 
 namespace {
@@ -77,13 +78,15 @@ TEST_F(GameDataManagerTest, ByteCutLeavesOutEveryCutByte) {
 
 TEST_F(GameDataManagerTest, ACrashBeforeTheRenameLeavesTheOldSave) {
     ASSERT_TRUE(store().Save(WithMerits(1), "save"));
-    DurableFile::SetBeforeRenameHook([](const std::string&) { return false; });
+    kwtest::FaultyFileCalls dies;
+    dies.step = kwtest::FaultyFileCalls::Step::DieBeforeRename;
+    DurableFile::SetCalls(&dies);
     EXPECT_FALSE(store().Save(WithMerits(2), "save"));
     EXPECT_EQ(MeritsInFile(savePath()), 1);
     EXPECT_TRUE(fs::exists(savePath() + ".tmp"));  // what the dead process left behind
 
     // The next run loads the old save and writes over the leftover.
-    DurableFile::SetBeforeRenameHook(nullptr);
+    DurableFile::SetCalls(nullptr);
     GameDataManager::ResetInstance();
     const auto loaded = AccountDataExtend::Load("save");
     ASSERT_TRUE(loaded);
