@@ -9,7 +9,10 @@
 #include "engine/core/Random.h"
 #include "engine/i18n/Localization.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/core/RectTransform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/ScrollRect.h"
 #include "src/audio/AudioManager.h"
 #include "src/config/BuffCfg.h"
 #include "src/config/ConfigManager.h"
@@ -212,8 +215,17 @@ void ChestOpen::TrimLog(int32_t keep) {
 void ChestOpen::AddLogLine(const std::string& text) {
     // The debug log keeps the story too, so a long headless run can be read afterwards.
     kw::Log::Info("见闻：", text);
+    kw::RectTransform* content = m_events.Node ? m_events.Node->AsRect() : nullptr;
+    kw::ScrollRect* view = content ? content->gameObject()->GetComponentInParent<kw::ScrollRect>() : nullptr;
+    // At the end of the log the newest line shows; a player reading older lines keeps them
+    // where they are while new ones push in below.
+    const bool reading = view && view->verticalNormalizedPosition() > 0.001f;
+    const float before = content ? content->rect().height : 0;
     BaseSlot* line = m_events.AddSlot<BaseSlot>();
     if (line && line->Value) line->Value->SetText(text);
+    if (!reading) return;
+    kw::LayoutRebuilder::ForceRebuildLayoutImmediate(content);
+    content->SetAnchoredPosition(content->anchoredPosition() - kw::Vec2{0, content->rect().height - before});
 }
 
 int32_t ChestOpen::LogCount() const { return m_events.Count(); }
