@@ -96,6 +96,7 @@ public:
         for (const auto& row : m_species.rows) Term(SpeciesCfg::TypeName, row.line, "Name", row.record.Name);
         CheckGuides();
         CheckWords();
+        CheckAdverts();
     }
 
 private:
@@ -478,6 +479,62 @@ private:
             if (row.record.Value.find_first_not_of(' ') == std::string::npos) {
                 Problem(name, row.line, "Value", "empty word");
             }
+        }
+    }
+
+    // The house adverts of Settings/Ads.json: every line a term in every language, every
+    // picture a sprite of its sheet, and the texts the advert layer shows, the countdown able to
+    // show its seconds.
+    void CheckAdverts() {
+        const char* name = "Settings/Ads.json";
+        const auto text = ReadFile(m_assets / "Settings" / "Ads.json");
+        if (!text) {
+            m_notes.push_back("no Settings/Ads.json: the house adverts not checked");
+            return;
+        }
+        const auto doc = nlohmann::json::parse(*text, nullptr, false);
+        const nlohmann::json* list = nullptr;
+        if (doc.is_object() && doc.contains("Network") && doc["Network"].is_object() && doc["Network"].contains("Adverts"))
+            list = &doc["Network"]["Adverts"];
+        if (!list || !list->is_array() || list->empty()) {
+            Problem(name, 0, "Network.Adverts", "no house adverts");
+            return;
+        }
+        int index = 0;
+        for (const auto& advert : *list) {
+            ++index;
+            const auto field = [&](const char* key) {
+                const auto v = advert.is_object() ? advert.find(key) : advert.end();
+                return v != advert.end() && v->is_string() ? v->get<std::string>() : std::string();
+            };
+            Term(name, index, "Line", field("Line"));
+            const std::string picture = field("Picture");
+            const auto colon = picture.find(':');
+            if (colon == std::string::npos || colon == 0 || colon + 1 == picture.size()) {
+                Problem(name, index, "Picture", "picture '" + picture + "' is not of the form sheet:sprite");
+                continue;
+            }
+            const std::string sheet = picture.substr(0, colon);
+            const auto atlas = ReadFile(m_assets / (sheet + ".atlas.json"));
+            if (!atlas) {
+                const std::string note = "sheet " + sheet + " not built yet: the advert pictures not checked";
+                if (std::find(m_notes.begin(), m_notes.end(), note) == m_notes.end()) m_notes.push_back(note);
+                continue;
+            }
+            const auto sprites = nlohmann::json::parse(*atlas, nullptr, false);
+            bool found = false;
+            if (sprites.is_object() && sprites.contains("sprites") && sprites["sprites"].is_array())
+                for (const auto& s : sprites["sprites"])
+                    found = found || (s.is_object() && s.value("name", "") == picture.substr(colon + 1));
+            if (!found) Problem(name, index, "Picture", "sprite '" + picture.substr(colon + 1) + "' is not in " + sheet);
+        }
+        for (const char* term : {"Ads.RewardIn", "Ads.RewardEarned", "Ads.Close", "Ads.Sponsored", "Ads.TestAdvert",
+                                 "行善积德上限", "乐于助人上限", "跳过广告可能会导致奖励无法发放，建议观看完整"})
+            Term(name, 0, "terms", term);
+        if (const auto countdown = m_terms.find("Ads.RewardIn"); countdown != m_terms.end()) {
+            for (std::size_t i = 0; i < countdown->second.size() && i < m_languages.size(); ++i)
+                if (countdown->second[i].find("{0}") == std::string::npos)
+                    Problem(name, 0, "terms", "the " + m_languages[i] + " text of 'Ads.RewardIn' has no {0} for the seconds");
         }
     }
 
