@@ -60,12 +60,39 @@ void BM_Tween_FloatFields(benchmark::State& state) {
     state.SetLabel(std::string(kw::Easing::Name(ease)));
     kw::Engine::Reset();
 }
-BENCHMARK(BM_Tween_FloatFields)
-    ->Args({64000, static_cast<int>(kw::Ease::Linear)})
-    ->Args({64000, static_cast<int>(kw::Ease::OutQuad)})
-    ->Args({64000, static_cast<int>(kw::Ease::OutExpo)})
-    ->Args({64000, static_cast<int>(kw::Ease::OutBounce)})
-    ->Unit(benchmark::kMillisecond);
+// Every curve, each within the same budget.
+void EveryEase(benchmark::internal::Benchmark* b) {
+    for (int e = 0; e < static_cast<int>(kw::Ease::Count); ++e) b->Args({64000, e});
+}
+BENCHMARK(BM_Tween_FloatFields)->Apply(EveryEase)->Unit(benchmark::kMillisecond);
+
+// The floor a linear tween is held to: the same fields stepped by a bare loop over columns
+// (advance, interpolate, store through the field pointer), with no tween bookkeeping at all.
+void BM_Tween_BareColumnsLinear(benchmark::State& state) {
+    kw::Engine::Reset();
+    const int count = 64000;
+    const auto banks = MakeBanks(count);
+    std::vector<float> elapsed(count, 0), inv(count, 1 / kLong), from(count, 0), to(count, 1), value(count);
+    std::vector<float*> field;
+    for (Bank* b : banks)
+        for (float& v : b->values) field.push_back(&v);
+    for (auto _ : state) {
+        float* __restrict e = elapsed.data();
+        const float* __restrict iv = inv.data();
+        const float* __restrict f = from.data();
+        const float* __restrict t = to.data();
+        float* __restrict out = value.data();
+        for (int i = 0; i < count; ++i) {
+            e[i] += kDt;
+            out[i] = f[i] + (t[i] - f[i]) * (e[i] * iv[i]);
+        }
+        for (int i = 0; i < count; ++i) *field[i] = out[i];
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    kw::Engine::Reset();
+}
+BENCHMARK(BM_Tween_BareColumnsLinear)->Unit(benchmark::kMillisecond);
 
 // One tween per object: every step checks its own target.
 void BM_Tween_FloatFieldsOnePerObject(benchmark::State& state) {

@@ -37,6 +37,7 @@ void ObjectTable::Release(uint32_t slot) {
     s.ptr = nullptr;
     ++s.generation;
     freeList().push_back(slot);
+    if (s_releaseWatch) s_releaseWatch(slot);
 }
 
 size_t ObjectTable::LiveCount() { return slots().size() - 1 - freeList().size(); }

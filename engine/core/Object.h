@@ -23,10 +23,14 @@ public:
         return s.generation == generation ? s.ptr : nullptr;
     }
     static size_t LiveCount();
+    // Called with the slot of every object as it goes (one watcher: the tween pool, which
+    // drops the tweens of destroyed targets).
+    static void SetReleaseWatch(void (*watch)(uint32_t slot)) { s_releaseWatch = watch; }
 
 private:
     static std::vector<Slot>& slots();
     static std::vector<uint32_t>& freeList();
+    static inline void (*s_releaseWatch)(uint32_t) = nullptr;
 };
 
 // Base of everything a Ref can point at: game objects, components, assets.

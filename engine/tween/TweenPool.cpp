@@ -28,6 +28,15 @@ TweenPool& TweenPool::Get() {
     return pool;
 }
 
+TweenPool::TweenPool() : m_lanes(static_cast<size_t>(Ease::Count) * 2) {
+    ObjectTable::SetReleaseWatch([](uint32_t id) {
+        TweenPool& pool = Get();
+        if (id < pool.m_targetHead.size() && pool.m_targetHead[id]) pool.m_destroyed.push_back(id);
+    });
+}
+
+TweenPool::~TweenPool() { ObjectTable::SetReleaseWatch(nullptr); }
+
 Tween TweenPool::Create(const Request& request) {
     const uint32_t targetId = request.target->InstanceId();
     const uint32_t targetGen = request.target->Generation();
@@ -55,6 +64,8 @@ Tween TweenPool::Create(const Request& request) {
     h.kind = request.kind;
 
     Meta& m = m_meta[slot];
+    m.sequence = ++m_sequence;
+    m.lane = kNoLane;
     m.dense = static_cast<uint32_t>(m_hot.size());
     m.targetId = targetId;
     m.targetGen = targetGen;
@@ -68,19 +79,59 @@ Tween TweenPool::Create(const Request& request) {
     return Tween(slot, m.generation);
 }
 
-TweenPool::Hot* TweenPool::Find(Tween t) {
-    if (t.m_slot >= m_meta.size()) return nullptr;
+bool TweenPool::Live(Tween t) const {
+    if (t.m_slot >= m_meta.size()) return false;
     const Meta& m = m_meta[t.m_slot];
-    return m.live && m.generation == t.m_generation ? &m_hot[m.dense] : nullptr;
+    return m.live && m.generation == t.m_generation;
 }
 
-const TweenPool::Hot* TweenPool::Find(Tween t) const { return const_cast<TweenPool*>(this)->Find(t); }
+TweenPool::Hot* TweenPool::Find(Tween t) {
+    if (!Live(t)) return nullptr;
+    const Meta& m = m_meta[t.m_slot];
+    return &m_hot[m.lane == kNoLane ? m.dense : Unlane(t.m_slot)];
+}
+
+void TweenPool::MoveToLane(size_t i) {
+    Hot& h = m_hot[i];
+    Meta& m = m_meta[h.slot];
+    const size_t lane = LaneIndex(h.ease, h.flags & Unscaled);
+    m.lane = static_cast<uint8_t>(lane);
+    m.dense = static_cast<uint32_t>(m_lanes[lane].size());
+    m_lanes[lane].Push({h.slot, static_cast<float*>(h.ptr), h.elapsed, h.duration, h.invDuration, h.from, h.to});
+    h.flags |= Dead;
+    ++m_holes;
+}
+
+size_t TweenPool::Unlane(uint32_t slot) {
+    Meta& m = m_meta[slot];
+    TweenLane& lane = m_lanes[m.lane];
+    const TweenLane::Entry e = lane.Get(m.dense);
+    const uint32_t moved = lane.Remove(m.dense);
+    if (moved != UINT32_MAX) m_meta[moved].dense = m.dense;
+    Hot h;
+    h.targetId = m.targetId;
+    h.targetGen = m.targetGen;
+    h.ptr = e.field;
+    h.elapsed = e.elapsed;
+    h.duration = e.duration;
+    h.invDuration = e.invDuration;
+    h.from = e.from;
+    h.to = e.to;
+    h.slot = slot;
+    h.kind = Kind::Field;
+    h.ease = static_cast<Ease>(m.lane / 2);
+    h.flags = Started | ((m.lane % 2) ? Unscaled : 0);
+    m.lane = kNoLane;
+    m.dense = static_cast<uint32_t>(m_hot.size());
+    m_hot.push_back(h);
+    return m.dense;
+}
 
 void TweenPool::Bind(Tween t, Binding binding) {
-    if (Find(t)) m_cold[t.m_slot].binding = std::move(binding);
+    if (Live(t)) m_cold[t.m_slot].binding = std::move(binding);
 }
 
-bool TweenPool::IsActive(Tween t) const { return Find(t) != nullptr; }
+bool TweenPool::IsActive(Tween t) const { return Live(t); }
 
 void TweenPool::SetEase(Tween t, Ease ease) {
     if (Hot* h = Find(t)) h->ease = ease;
@@ -105,21 +156,23 @@ void TweenPool::SetFrom(Tween t, Vec4 value) {
 }
 
 void TweenPool::SetOnComplete(Tween t, std::function<void()> callback) {
-    if (Find(t)) m_cold[t.m_slot].onComplete = std::move(callback);
+    if (Live(t)) m_cold[t.m_slot].onComplete = std::move(callback);
 }
 
 void TweenPool::SetThen(Tween t, std::function<Tween()> next) {
-    if (Find(t)) m_cold[t.m_slot].then = std::move(next);
+    if (Live(t)) m_cold[t.m_slot].then = std::move(next);
 }
 
 float TweenPool::Elapsed(Tween t) const {
-    const Hot* h = Find(t);
-    return h ? h->elapsed : 0;
+    if (!Live(t)) return 0;
+    const Meta& m = m_meta[t.m_slot];
+    return m.lane == kNoLane ? m_hot[m.dense].elapsed : m_lanes[m.lane].elapsed(m.dense);
 }
 
 float TweenPool::Duration(Tween t) const {
-    const Hot* h = Find(t);
-    return h ? h->duration : 0;
+    if (!Live(t)) return 0;
+    const Meta& m = m_meta[t.m_slot];
+    return m.lane == kNoLane ? m_hot[m.dense].duration : m_lanes[m.lane].duration(m.dense);
 }
 
 void TweenPool::Begin(size_t i) {
@@ -213,10 +266,48 @@ void TweenPool::Step(size_t i, float dt) {
     }
 }
 
+void TweenPool::ReapDestroyedTargets() {
+    // Index loop: a released tween's captured state may destroy more objects.
+    for (size_t k = 0; k < m_destroyed.size(); ++k) {
+        const uint32_t id = m_destroyed[k];
+        if (id >= m_targetHead.size()) continue;
+        for (uint32_t s = m_targetHead[id]; s;) {
+            const Meta& m = m_meta[s - 1];
+            const uint32_t next = m.next;
+            if (!ObjectTable::Resolve(m.targetId, m.targetGen)) Release(s - 1);
+            s = next;
+        }
+    }
+    m_destroyed.clear();
+}
+
+void TweenPool::StepLanes(float deltaTime, float unscaledDeltaTime) {
+    for (size_t li = 0; li < m_lanes.size(); ++li) {
+        TweenLane& lane = m_lanes[li];
+        if (lane.empty()) continue;
+        m_ended.clear();
+        lane.Step(static_cast<Ease>(li / 2), (li % 2) ? unscaledDeltaTime : deltaTime, kTimeEpsilon, m_ended);
+        // Last first: a removal moves the last entry into the hole, and that one is done with.
+        for (size_t k = m_ended.size(); k-- > 0;) {
+            const uint32_t slot = lane.slot(m_ended[k]);
+            const float leftover = std::max(0.f, lane.elapsed(m_ended[k]) - lane.duration(m_ended[k]));
+            Hot& h = m_hot[Unlane(slot)];
+            h.elapsed = h.duration;
+            h.flags |= Done;
+            *static_cast<float*>(h.ptr) = h.to;
+            m_finished.push_back({slot, m_meta[slot].generation, leftover});
+        }
+    }
+}
+
 void TweenPool::Update(float deltaTime, float unscaledDeltaTime) {
     if (m_updating) return;
     Compact();
     m_updating = true;
+    // The lanes first: what the walk below moves into them has had its step this frame. They
+    // run no code of anyone's, so the targets reaped here stay alive through them.
+    ReapDestroyedTargets();
+    StepLanes(deltaTime, unscaledDeltaTime);
     const size_t n = m_hot.size();
     // Tweens of one object sit side by side (move, scale and fade started together), so the
     // last target found alive is remembered; anything that may run user code forgets it.
@@ -239,12 +330,20 @@ void TweenPool::Update(float deltaTime, float unscaledDeltaTime) {
             if (elapsed < h.duration - kTimeEpsilon) {
                 h.elapsed = elapsed;
                 *static_cast<float*>(h.ptr) = h.from + (h.to - h.from) * Easing::Evaluate(h.ease, elapsed * h.invDuration);
+                MoveToLane(i);
                 continue;
             }
         }
         Step(i, dt);
         aliveId = 0;
+        const Hot& s = m_hot[i];
+        if (s.kind == Kind::Field && (s.flags & ~Unscaled) == Started) MoveToLane(i);
     }
+    // Completions run in the order the tweens were made, wherever they were stepped.
+    if (m_finished.size() > 1)
+        std::stable_sort(m_finished.begin(), m_finished.end(), [this](const Finished& a, const Finished& b) {
+            return m_meta[a.slot].sequence < m_meta[b.slot].sequence;
+        });
     RunFinished();
     m_updating = false;
     Compact();
@@ -269,15 +368,15 @@ void TweenPool::RunFinished() {
 }
 
 void TweenPool::Kill(Tween t, bool complete) {
-    Hot* h = Find(t);
-    if (!h) return;
-    const size_t i = m_meta[t.m_slot].dense;
-    if (!complete || !ObjectTable::Resolve(h->targetId, h->targetGen)) {
+    if (!Live(t)) return;
+    const Meta& m = m_meta[t.m_slot];
+    if (!complete || !ObjectTable::Resolve(m.targetId, m.targetGen)) {
         Release(t.m_slot);
         return;
     }
-    Apply(i, 1, true);
-    if (!Find(t)) return;  // the setter killed it
+    Find(t);  // out of its lane, if in one
+    Apply(m_meta[t.m_slot].dense, 1, true);
+    if (!Live(t)) return;  // the setter killed it
     auto onComplete = std::move(m_cold[t.m_slot].onComplete);
     Release(t.m_slot);
     if (onComplete) onComplete();
@@ -305,7 +404,7 @@ int TweenPool::KillTweensOf(const Object* target, bool complete) {
     for (uint32_t s = m_targetHead[id]; s; s = m_meta[s - 1].next)
         if (m_meta[s - 1].targetGen == gen) tweens.push_back(Tween(s - 1, m_meta[s - 1].generation));
     for (auto it = tweens.rbegin(); it != tweens.rend(); ++it) {
-        if (!Find(*it)) continue;
+        if (!Live(*it)) continue;
         Kill(*it, true);
         ++count;
     }
@@ -325,14 +424,21 @@ void TweenPool::KillAllSilently() {
     for (uint32_t s = 0; s < m_meta.size(); ++s)
         if (m_meta[s].live) Release(s);
     m_finished.clear();
+    m_destroyed.clear();
     Compact();
 }
 
 void TweenPool::Release(uint32_t slot) {
     Meta& m = m_meta[slot];
     if (!m.live) return;
-    m_hot[m.dense].flags |= Dead;
-    ++m_holes;
+    if (m.lane != kNoLane) {
+        const uint32_t moved = m_lanes[m.lane].Remove(m.dense);
+        if (moved != UINT32_MAX) m_meta[moved].dense = m.dense;
+        m.lane = kNoLane;
+    } else {
+        m_hot[m.dense].flags |= Dead;
+        ++m_holes;
+    }
     Unlink(slot);
     if (m.property != 0) m_byProperty.Erase(m.targetId, m.targetGen, m.property, slot);
     m.live = false;

@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenLane.h"
 
 namespace kw {
 
@@ -17,7 +18,10 @@ class Transform;
 // Storage and stepping of every tween: a dense array of small plain records walked once per
 // frame, plus slot-indexed side tables for what the walk rarely touches (callbacks, wide
 // values, the per-target lists). Slots are recycled through a free list and carry a
-// generation, so nothing is allocated per tween once the arrays have grown.
+// generation, so nothing is allocated per tween once the arrays have grown. Running
+// float-field tweens, most of any crowd, move into lanes by curve, stepped column-wise;
+// they leave their lane when they end or when a setting of theirs changes. A destroyed
+// target's tweens are dropped before the lanes step, so the lanes never check targets.
 // Internal to the tween library; the public face is TweenSystem and Tween.
 class TweenPool {
 public:
@@ -48,6 +52,7 @@ public:
     using Binding = std::variant<std::monostate, FloatBinding, Vec3Binding, ColorBinding>;
 
     static TweenPool& Get();
+    ~TweenPool();
 
     Tween Create(const Request& request);
     void Bind(Tween t, Binding binding);
@@ -84,7 +89,10 @@ private:
         Ease ease = Ease::Linear;
         uint8_t flags = 0;
     };
+    static constexpr uint8_t kNoLane = 0xFF;
     struct Meta {
+        uint64_t sequence = 0;  // creation order, the order completions run in
+        uint8_t lane = kNoLane;  // the lane holding it, or kNoLane: m_hot[dense]
         uint32_t dense = 0;
         uint32_t generation = 1;
         uint32_t prev = 0, next = 0;  // the target's list, as slot + 1 (0: none)
@@ -122,8 +130,16 @@ private:
         float leftover;
     };
 
+    TweenPool();
+    // The live record of t, moved out of its lane first; nullptr when t is stale.
     Hot* Find(Tween t);
-    const Hot* Find(Tween t) const;
+    bool Live(Tween t) const;
+    void MoveToLane(size_t i);
+    // Takes slot's tween out of its lane into m_hot, as a started record; answers its index.
+    size_t Unlane(uint32_t slot);
+    void StepLanes(float deltaTime, float unscaledDeltaTime);
+    static size_t LaneIndex(Ease ease, bool unscaled) { return static_cast<size_t>(ease) * 2 + (unscaled ? 1 : 0); }
+    void ReapDestroyedTargets();
     // Advances record i by dt. May run user getters and setters, so callers re-read m_hot.
     void Step(size_t i, float dt);
     void Begin(size_t i);
@@ -141,6 +157,10 @@ private:
     std::vector<uint32_t> m_targetHead;  // by object instance id: first tween slot + 1
     PropertyIndex m_byProperty;
     std::vector<Finished> m_finished;
+    std::vector<TweenLane> m_lanes;
+    std::vector<uint32_t> m_ended;
+    std::vector<uint32_t> m_destroyed;  // instance ids of targets gone since the last reap
+    uint64_t m_sequence = 0;
     size_t m_holes = 0;
     size_t m_live = 0;
     bool m_updating = false;

@@ -1,0 +1,103 @@
+#include "engine/tween/TweenLane.h"
+
+#include <array>
+#include <limits>
+#include <utility>
+
+#include "engine/tween/EaseCurves.h"
+
+namespace kw {
+namespace {
+
+// One pass for the arithmetic, which vectorises, and one for the stores through the field
+// pointers, which do not.
+template <Ease E>
+bool StepAs(size_t n, float dt, float eps, float* __restrict elapsed, const float* __restrict duration,
+            const float* __restrict inv, const float* __restrict from, const float* __restrict to,
+            float* __restrict value, float* const* __restrict field) {
+    int ended = 0;
+#pragma omp simd reduction(| : ended)
+    for (size_t i = 0; i < n; ++i) {
+        const float e = elapsed[i] + dt;
+        elapsed[i] = e;
+        ended |= e >= duration[i] - eps ? 1 : 0;
+        value[i] = from[i] + (to[i] - from[i]) * curves::Of<E>(e * inv[i]);
+    }
+    for (size_t i = 0; i < n; ++i) *field[i] = value[i];
+    return ended != 0;
+}
+
+using StepFn = bool (*)(size_t, float, float, float*, const float*, const float*, const float*, const float*, float*,
+                        float* const*);
+
+template <size_t... I>
+constexpr std::array<StepFn, sizeof...(I)> MakeSteps(std::index_sequence<I...>) {
+    return {&StepAs<static_cast<Ease>(I)>...};
+}
+constexpr auto kSteps = MakeSteps(std::make_index_sequence<static_cast<size_t>(Ease::Count)>());
+
+}  // namespace
+
+void TweenLane::Push(const Entry& e) {
+    m_slot.push_back(e.slot);
+    m_field.push_back(e.field);
+    m_elapsed.push_back(e.elapsed);
+    m_duration.push_back(e.duration);
+    m_invDuration.push_back(e.invDuration);
+    m_from.push_back(e.from);
+    m_to.push_back(e.to);
+    m_value.push_back(0);
+}
+
+TweenLane::Entry TweenLane::Get(size_t i) const {
+    return {m_slot[i], m_field[i], m_elapsed[i], m_duration[i], m_invDuration[i], m_from[i], m_to[i]};
+}
+
+uint32_t TweenLane::Remove(size_t i) {
+    const size_t last = m_slot.size() - 1;
+    uint32_t moved = std::numeric_limits<uint32_t>::max();
+    if (i != last) {
+        m_slot[i] = m_slot[last];
+        m_field[i] = m_field[last];
+        m_elapsed[i] = m_elapsed[last];
+        m_duration[i] = m_duration[last];
+        m_invDuration[i] = m_invDuration[last];
+        m_from[i] = m_from[last];
+        m_to[i] = m_to[last];
+        moved = m_slot[i];
+    }
+    m_slot.pop_back();
+    m_field.pop_back();
+    m_elapsed.pop_back();
+    m_duration.pop_back();
+    m_invDuration.pop_back();
+    m_from.pop_back();
+    m_to.pop_back();
+    m_value.pop_back();
+    return moved;
+}
+
+void TweenLane::Clear() {
+    m_slot.clear();
+    m_field.clear();
+    m_elapsed.clear();
+    m_duration.clear();
+    m_invDuration.clear();
+    m_from.clear();
+    m_to.clear();
+    m_value.clear();
+}
+
+void TweenLane::Step(Ease ease, float dt, float timeEpsilon, std::vector<uint32_t>& ended) {
+    const size_t n = m_slot.size();
+    if (!n) return;
+    const auto e = static_cast<size_t>(ease);
+    const StepFn step = e < kSteps.size() ? kSteps[e] : kSteps[0];
+    if (!step(n, dt, timeEpsilon, m_elapsed.data(), m_duration.data(), m_invDuration.data(), m_from.data(),
+              m_to.data(), m_value.data(), m_field.data()))
+        return;
+    for (size_t i = 0; i < n; ++i)
+        if (m_elapsed[i] >= m_duration[i] - timeEpsilon) ended.push_back(static_cast<uint32_t>(i));
+}
+
+}  // namespace kw
