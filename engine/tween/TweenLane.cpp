@@ -9,22 +9,37 @@
 namespace kw {
 namespace {
 
-// One pass for the arithmetic, which vectorises, and one for the stores through the field
-// pointers, which do not.
+// One pass for the arithmetic, four tweens at a time, and one for the stores through the
+// field pointers, which cannot be vectorised.
 template <Ease E>
-bool StepAs(size_t n, float dt, float eps, float* __restrict elapsed, const float* __restrict duration,
-            const float* __restrict inv, const float* __restrict from, const float* __restrict to,
-            float* __restrict value, float* const* __restrict field) {
-    int ended = 0;
-#pragma omp simd reduction(| : ended)
-    for (size_t i = 0; i < n; ++i) {
+bool StepAs(size_t n, float dt, float eps, float* elapsed, const float* duration, const float* inv, const float* from,
+            const float* to, float* value, float* const* field) {
+    using curves::F4;
+    using curves::I4;
+    auto load = [](const float* p) {
+        F4 v;
+        __builtin_memcpy(&v, p, sizeof v);
+        return v;
+    };
+    I4 ended4{};
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const F4 e = load(elapsed + i) + dt;
+        __builtin_memcpy(elapsed + i, &e, sizeof e);
+        ended4 |= e >= load(duration + i) - eps;
+        const F4 f = load(from + i);
+        const F4 v = f + (load(to + i) - f) * curves::Of<E, F4>(e * load(inv + i));
+        __builtin_memcpy(value + i, &v, sizeof v);
+    }
+    bool ended = (ended4[0] | ended4[1] | ended4[2] | ended4[3]) != 0;
+    for (; i < n; ++i) {
         const float e = elapsed[i] + dt;
         elapsed[i] = e;
-        ended |= e >= duration[i] - eps ? 1 : 0;
-        value[i] = from[i] + (to[i] - from[i]) * curves::Of<E>(e * inv[i]);
+        ended = ended || e >= duration[i] - eps;
+        value[i] = from[i] + (to[i] - from[i]) * curves::Of<E, float>(e * inv[i]);
     }
-    for (size_t i = 0; i < n; ++i) *field[i] = value[i];
-    return ended != 0;
+    for (i = 0; i < n; ++i) *field[i] = value[i];
+    return ended;
 }
 
 using StepFn = bool (*)(size_t, float, float, float*, const float*, const float*, const float*, const float*, float*,
