@@ -14,6 +14,14 @@ namespace {
 bool g_bundles = false;
 }
 
+kw::AppIdentity GameIdentity() {
+    return {.name = "kindwater",
+            .title = "Kindwater",
+            .version = KINDWATER_VERSION,
+            .dataDirVariable = "KINDWATER_DATA_DIR",
+            .builtDataDir = KINDWATER_DATA_DIR};
+}
+
 bool SetUpGame(const GameSetupOptions& options) {
     g_bundles = options.loadFromBundles;
     auto& registry = kw::Registry::Instance();

@@ -1,7 +1,13 @@
 #pragma once
 #include <functional>
 
+#include "engine/core/Application.h"
+
 namespace kindwater {
+
+// The game's name, window title and version, and where its shipped data is: handed to the
+// engine (Application::SetIdentity) first thing in each executable's main.
+kw::AppIdentity GameIdentity();
 
 struct GameSetupOptions {
     bool loadFromBundles = false;

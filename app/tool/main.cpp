@@ -1,12 +1,16 @@
 #include <iostream>
 
 #include "ToolCommands.h"
+#include "engine/core/Application.h"
+#include "src/GameSetup.h"
 
 namespace kindwater::tool {
 int g_exitCode = 0;
 }
 
 int main(int argc, char** argv) {
+    // First: the subcommands' defaults are the game's folders.
+    kw::Application::SetIdentity(kindwater::GameIdentity());
     CLI::App app{"kindwater-tool: builds asset bundles, checks the game's content, inspects saves, formats templates"};
     app.require_subcommand(1);
     kindwater::tool::AddBundleCommand(app);

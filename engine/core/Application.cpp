@@ -8,14 +8,11 @@
 
 #include "engine/core/Log.h"
 
-#ifndef KINDWATER_DATA_DIR
-#define KINDWATER_DATA_DIR "data"
-#endif
-
 namespace kw {
 namespace fs = std::filesystem;
 namespace {
 struct AppState {
+    AppIdentity identity;
     std::string dataDirOverride;
     std::string dataPath;
     std::atomic<bool> quit{false};
@@ -26,15 +23,18 @@ AppState& State() {
 }
 
 std::string XdgDir(const char* var, const char* fallbackUnderHome) {
-    if (const char* v = std::getenv(var); v && *v && v[0] == '/') return std::string(v) + "/kindwater";
+    const std::string& name = State().identity.name;
+    if (const char* v = std::getenv(var); v && *v && v[0] == '/') return std::string(v) + "/" + name;
     const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/" + fallbackUnderHome + "/kindwater";
+    return std::string(home && *home ? home : ".") + "/" + fallbackUnderHome + "/" + name;
 }
 
 // The shipped data sits beside the executable ("data/"), in an install's share folder, else
 // where the build put it.
 std::string DefaultDataPath() {
-    if (const char* v = std::getenv("KINDWATER_DATA_DIR"); v && *v) return v;
+    const AppIdentity& id = State().identity;
+    if (!id.dataDirVariable.empty())
+        if (const char* v = std::getenv(id.dataDirVariable.c_str()); v && *v) return v;
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
@@ -42,13 +42,16 @@ std::string DefaultDataPath() {
         if (fs::exists(beside / "assets", ec)) return beside.string();
         const fs::path above = exe.parent_path().parent_path() / "data";
         if (fs::exists(above / "assets", ec)) return above.string();
-        // An installed game: <prefix>/bin/kindwater beside <prefix>/share/kindwater/data.
-        const fs::path installed = exe.parent_path().parent_path() / "share" / "kindwater" / "data";
+        // An installed game: <prefix>/bin/<game> beside <prefix>/share/<name>/data.
+        const fs::path installed = exe.parent_path().parent_path() / "share" / id.name / "data";
         if (fs::exists(installed / "assets", ec)) return installed.string();
     }
-    return KINDWATER_DATA_DIR;
+    return id.builtDataDir;
 }
 }  // namespace
+
+void Application::SetIdentity(AppIdentity identity) { State().identity = std::move(identity); }
+const AppIdentity& Application::identity() { return State().identity; }
 
 void Application::SetDataDirOverride(const std::string& dir) {
     std::error_code ec;
@@ -83,13 +86,7 @@ std::string Application::dataPath() {
 std::string Application::resourcesPath() { return dataPath() + "/assets"; }
 std::string Application::streamingAssetsPath() { return dataPath() + "/StreamingAssets"; }
 
-std::string Application::version() {
-#ifdef KINDWATER_VERSION
-    return KINDWATER_VERSION;
-#else
-    return "0.0.0";
-#endif
-}
+std::string Application::version() { return State().identity.version; }
 
 void Application::Quit() { State().quit = true; }
 bool Application::isQuitRequested() { return State().quit; }

@@ -5,13 +5,25 @@ namespace kw {
 
 enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPhonePlayer };
 
-// Where the game's files live, and the process-wide switches.
-//   persistent data: $XDG_DATA_HOME/kindwater (~/.local/share/kindwater), or --data-dir DIR
-//   logs:            $XDG_STATE_HOME/kindwater (~/.local/state/kindwater), or DIR/logs
-//   preferences:     $XDG_CONFIG_HOME/kindwater (~/.config/kindwater), or DIR/config
+// Who the engine is running: the game hands this over at start, before any path is asked for.
+struct AppIdentity {
+    std::string name = "kw-app";  // the folder under the XDG directories and under share/
+    std::string title = "kw";     // the window's title
+    std::string version = "0.0.0";
+    std::string dataDirVariable;  // an environment variable naming the shipped data folder, if any
+    std::string builtDataDir = "data";  // the shipped data when nothing nearer is found
+};
+
+// Where the game's files live, and the process-wide switches. With the name N:
+//   persistent data: $XDG_DATA_HOME/N (~/.local/share/N), or SetDataDirOverride's DIR
+//   logs:            $XDG_STATE_HOME/N (~/.local/state/N), or DIR/logs
+//   preferences:     $XDG_CONFIG_HOME/N (~/.config/N), or DIR/config
 //   shipped data:    the folder holding assets/ and StreamingAssets/ (read only)
 class Application {
 public:
+    static void SetIdentity(AppIdentity identity);
+    static const AppIdentity& identity();
+
     static void SetDataDirOverride(const std::string& dir);
     static void ClearDataDirOverride();
     static std::string persistentDataPath();

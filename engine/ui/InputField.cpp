@@ -1,7 +1,7 @@
 #include "engine/ui/InputField.h"
 
-#include "engine/backend/Keyboard.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Keyboard.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEventData.h"

@@ -8,15 +8,15 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/backend/Keyboard.h"
-#include "engine/backend/Letterbox.h"
 #include "engine/backend/sdl/DrawListRenderer.h"
 #include "engine/backend/sdl/FontLibrary.h"
 #include "engine/backend/sdl/SdlTextService.h"
 #include "engine/backend/sdl/TextEngine.h"
 #include "engine/core/Application.h"
+#include "engine/core/Keyboard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/ui/Letterbox.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/TextService.h"
@@ -107,7 +107,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& o) {
     const auto centred = [&](int extent, int origin, int room) {
         return room > 0 ? origin + (room - extent) / 2 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     };
-    b->m_window = SDL_CreateWindow(o.title.c_str(), centred(size.width, usable.x, usable.w),
+    const std::string& title = o.title.empty() ? Application::identity().title : o.title;
+    b->m_window = SDL_CreateWindow(title.c_str(), centred(size.width, usable.x, usable.w),
                                    centred(size.height, usable.y, usable.h), size.width, size.height, flags);
     if (!b->m_window) {
         Log::Error("SDL could not open a window: ", SDL_GetError());

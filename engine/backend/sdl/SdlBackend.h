@@ -20,7 +20,7 @@ struct SdlBackendOptions {
     bool headless = false;  // SDL's offscreen video driver and the software renderer
     int width = 540;        // window size in points at the usual density; a window is fitted
     int height = 960;       // to its display (FitWindow), an offscreen one is exactly this
-    std::string title = "Kindwater";
+    std::string title = {}; // empty: the application's title (Application::identity)
 };
 
 // The SDL2 platform: a resizable high-DPI window (or an offscreen one), the UI drawn into the

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/backend/RichText.h"
+#include "engine/ui/RichText.h"
 
 namespace kw {
 namespace {

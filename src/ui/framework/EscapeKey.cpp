@@ -1,6 +1,6 @@
 #include "src/ui/framework/EscapeKey.h"
 
-#include "engine/backend/Keyboard.h"
+#include "engine/core/Keyboard.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "engine/backend/Keyboard.h"
+#include "engine/core/Keyboard.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"

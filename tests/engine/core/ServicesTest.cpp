@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
+#include <string>
 
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -61,6 +63,37 @@ TEST_F(ServicesTest, DataDirOverrideHoldsSavesLogsAndPrefs) {
     EXPECT_EQ(kw::Application::persistentDataPath(), dataDir());
     EXPECT_EQ(kw::Application::logDirectory(), dataDir() + "/logs");
     EXPECT_EQ(kw::Application::configDirectory(), dataDir() + "/config");
+}
+
+// The engine knows no game: its folders, shipped data and version are the identity it is given.
+TEST_F(ServicesTest, FoldersAndShippedDataFollowTheIdentityTheGameGives) {
+    const kw::AppIdentity before = kw::Application::identity();
+    const char* names[] = {"XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME", "PONDGAME_DATA"};
+    std::map<std::string, std::string> saved;
+    for (const char* v : names)
+        if (const char* value = std::getenv(v)) saved[v] = value;
+    kw::Application::SetIdentity(
+        {.name = "pondgame", .title = "Pond", .version = "9.1", .dataDirVariable = "PONDGAME_DATA", .builtDataDir = "x"});
+    kw::Application::ClearDataDirOverride();
+    setenv("XDG_DATA_HOME", "/tmp/xdg-data", 1);
+    setenv("XDG_STATE_HOME", "/tmp/xdg-state", 1);
+    setenv("XDG_CONFIG_HOME", "/tmp/xdg-config", 1);
+    setenv("PONDGAME_DATA", "/tmp/pond-shipped", 1);
+    kw::Application::SetDataPath("");
+
+    EXPECT_EQ(kw::Application::persistentDataPath(), "/tmp/xdg-data/pondgame");
+    EXPECT_EQ(kw::Application::logDirectory(), "/tmp/xdg-state/pondgame");
+    EXPECT_EQ(kw::Application::configDirectory(), "/tmp/xdg-config/pondgame");
+    EXPECT_EQ(kw::Application::dataPath(), "/tmp/pond-shipped");
+    EXPECT_EQ(kw::Application::version(), "9.1");
+
+    for (const char* v : names) {
+        if (auto it = saved.find(v); it != saved.end()) setenv(v, it->second.c_str(), 1);
+        else unsetenv(v);
+    }
+    kw::Application::SetIdentity(before);
+    kw::Application::SetDataPath("");
+    kw::Application::SetDataDirOverride(dataDir());
 }
 
 TEST_F(ServicesTest, PreferencesPersistAtomicallyAndSurviveAReload) {

@@ -2,7 +2,7 @@
 // would, never the tutorial's screen, and over the start and main windows it asks to quit.
 #include <gtest/gtest.h>
 
-#include "engine/backend/Keyboard.h"
+#include "engine/core/Keyboard.h"
 #include "engine/core/Application.h"
 #include "src/gameplay/BuffInfoUI.h"
 #include "src/gameplay/GuideUI.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/backend/Keyboard.h"
+#include "engine/core/Keyboard.h"
 #include "engine/core/Application.h"
 #include "src/ui/framework/EscapeKey.h"
 #include "tests/game/ui/framework/UIFixture.h"

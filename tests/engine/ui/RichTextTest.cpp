@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/backend/RichText.h"
+#include "engine/ui/RichText.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/backend/Keyboard.h"
+#include "engine/core/Keyboard.h"
 #include "engine/core/Application.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/backend/Keyboard.h"
+#include "engine/core/Keyboard.h"
 
 #include <utility>
 #include <vector>

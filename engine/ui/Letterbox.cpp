@@ -1,4 +1,4 @@
-#include "engine/backend/Letterbox.h"
+#include "engine/ui/Letterbox.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/backend/Letterbox.h"
+#include "engine/ui/Letterbox.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/backend/RichText.h"
+#include "engine/ui/RichText.h"
 
 namespace kw {
 
