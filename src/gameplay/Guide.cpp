@@ -87,6 +87,10 @@ void Guide::OnInvoke() {
                 ui->CloseAll();
                 kw::GameObject* hint = kw::GameObject::Find(c->GbName);
                 ui->ShowAnimator(hint ? hint->transform() : nullptr);
+                // The last step says what to do too, above the place to drag to: the bag the
+                // drag starts from lies below it.
+                if (ui->Tip) ui->Tip->SetText(kw::Localization::Translate(c->Desc));
+                ui->ShowTipBy(hint ? dynamic_cast<kw::RectTransform*>(hint->transform()) : nullptr, true);
             }
             return;
     }

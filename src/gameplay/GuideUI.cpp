@@ -26,12 +26,20 @@ GuideUI::Layout GuideUI::Place(kw::Vec2 canvas, kw::Vec2 p, kw::Vec2 size, kw::V
     const float right = W - p.x - w / 2;
     l.panels[3] = {{W - right / 2, p.y}, {right, h}};
     l.frame = {p, size};
+    l.tip = TipCentre(canvas, p, size, tip, false);
+    return l;
+}
+
+kw::Vec2 GuideUI::TipCentre(kw::Vec2 canvas, kw::Vec2 p, kw::Vec2 size, kw::Vec2 tip, bool above) {
+    const float W = canvas.x, H = canvas.y, h = size.y;
     float x = p.x;
     if (p.x + tip.x / 2 > W) x = W - tip.x / 2 - 20;
     // Checked last so a box wider than the canvas still starts on it.
     if (p.x - tip.x / 2 < 0) x = tip.x / 2 + 20;
-    l.tip = {x, p.y - tip.y / 2 - h / 2 - 20};
-    return l;
+    const float below = p.y - tip.y / 2 - h / 2 - 20, over = p.y + tip.y / 2 + h / 2 + 20;
+    // A control at the bottom edge (the map button) gets its tip above it, one at the top below.
+    if (above) return {x, over + tip.y / 2 > H && below - tip.y / 2 >= 0 ? below : over};
+    return {x, below - tip.y / 2 < 0 && over + tip.y / 2 <= H ? over : below};
 }
 
 void GuideUI::Awake() {
@@ -79,7 +87,6 @@ void GuideUI::CloseAll() {
     for (auto& panel : MaskImage) SetActive(panel.Get(), false);
     SetActive(Mask.Get(), false);
     SetActive(BtnMask.Get(), false);
-    SetActive(TextNode.Get(), false);
 }
 
 void GuideUI::ShowAnimator(kw::Transform* target) {
@@ -112,6 +119,18 @@ kw::Vec3 GuideUI::GetWorldPosition(kw::Vec2 p) const {
     auto* root = dynamic_cast<const kw::RectTransform*>(transform());
     const kw::Vec2 min = root ? root->rect().min() : kw::Vec2{};
     return transform()->TransformPoint({p.x + min.x, p.y + min.y, 0});
+}
+
+void GuideUI::ShowTipBy(kw::RectTransform* target, bool above) {
+    SetActive(TextNode.Get(), true);
+    auto* box = dynamic_cast<kw::RectTransform*>(TextNode.Get());
+    if (!target || !box) return;
+    const auto corners = target->GetWorldCorners();
+    const kw::Vec3 bl = transform()->InverseTransformPoint(corners[0]);
+    const kw::Vec3 tr = transform()->InverseTransformPoint(corners[2]);
+    const kw::Vec2 at = TipCentre(CanvasSize(), GetScreenPosition(*target), {tr.x - bl.x, tr.y - bl.y},
+                                  box->rect().size(), above);
+    box->SetPosition(GetWorldPosition(at));
 }
 
 void GuideUI::FreshMask() {

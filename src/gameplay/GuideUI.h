@@ -28,6 +28,9 @@ public:
     };
     // canvas = (W, H); target = the control's centre P and size; tip = the tip box's size.
     static Layout Place(kw::Vec2 canvas, kw::Vec2 target, kw::Vec2 targetSize, kw::Vec2 tip);
+    // The tip box's centre: 20 units below the target (above it when asked), on the other
+    // side when that side would put it off the canvas, and moved in from the side edges.
+    static kw::Vec2 TipCentre(kw::Vec2 canvas, kw::Vec2 target, kw::Vec2 targetSize, kw::Vec2 tip, bool above);
 
     kw::Ref<kw::Canvas> canvas;
     std::vector<kw::Ref<kw::Transform>> MaskImage;
@@ -51,6 +54,8 @@ public:
     void CloseAll();
     void ShowAnimator(kw::Transform* target);
     void FreshMask();
+    // Shows the tip box by a target with no panels around it (the last step's drag hint).
+    void ShowTipBy(kw::RectTransform* target, bool above);
 
     // The canvas size (W, H) and a transform's centre in canvas units.
     kw::Vec2 CanvasSize() const;

@@ -66,6 +66,25 @@ TEST(GuideLayoutTest, TipBoxSitsBelowTheTargetAndStaysOnTheCanvas) {
     }
 }
 
+TEST(GuideLayoutTest, ATipThatWouldLeaveTheScreenGoesToTheOtherSideOfItsTarget) {
+    const struct {
+        float targetY;
+        bool above;
+        float expectedY;
+    } cases[] = {
+        {100, false, 100 + 75 + 68 + 20},    // a button at the bottom edge: above it
+        {960, false, 960 - 75 - 68 - 20},    // room below: below
+        {960, true, 960 + 75 + 68 + 20},     // asked for above
+        {1850, true, 1850 - 75 - 68 - 20},   // no room above: below
+    };
+    for (const auto& c : cases) {
+        const kw::Vec2 tip = GuideUI::TipCentre({1080, 1920}, {540, c.targetY}, {300, 136}, {600, 150}, c.above);
+        EXPECT_FLOAT_EQ(tip.y, c.expectedY) << c.targetY << (c.above ? " above" : " below");
+        EXPECT_GE(tip.y - 75, 0);
+        EXPECT_LE(tip.y + 75, 1920);
+    }
+}
+
 class GuideTest : public BattleFixture {
 protected:
     void SetUp() override {
@@ -141,6 +160,16 @@ TEST_F(GuideTest, WalksFromTheChestThroughTheMapChoiceToTheDragHint) {
     Settle(*main, *guide);
     EXPECT_EQ(guide->Id, 3);
     ExpectShown(*ui, "MapBtn");
+    auto* tipBox = dynamic_cast<kw::RectTransform*>(ui->TextNode.Get());
+    ASSERT_NE(tipBox, nullptr);
+    const auto onCanvas = [&] {
+        const kw::Vec2 at = ui->GetScreenPosition(*tipBox), size = tipBox->rect().size();
+        const kw::Vec2 canvas = ui->CanvasSize();
+        return at.y - size.y / 2 >= 0 && at.y + size.y / 2 <= canvas.y && at.x - size.x / 2 >= 0 &&
+               at.x + size.x / 2 <= canvas.x;
+    };
+    EXPECT_TRUE(onCanvas()) << "the tip of the button at the bottom edge is on the screen";
+    EXPECT_GT(ui->GetScreenPosition(*tipBox).y, ui->GetScreenPosition(*ui->rect).y) << "above the button";
 
     Press("MapBtn");
     EXPECT_EQ(guide->Id, 4) << "advances at once";
@@ -156,6 +185,14 @@ TEST_F(GuideTest, WalksFromTheChestThroughTheMapChoiceToTheDragHint) {
     EXPECT_FALSE(On(ui->Mask));
     EXPECT_FALSE(On(ui->BtnMask));
     EXPECT_TRUE(On(ui->DragTip));
+    // The last step says what to do, in words, not a raw term.
+    EXPECT_TRUE(On(ui->TextNode));
+    EXPECT_EQ(ui->Tip->text, kw::Localization::Translate("Guide.Step5"));
+    EXPECT_TRUE(onCanvas());
+    kw::Text* dragHint = ui->DragTip->gameObject()->GetComponentInChildren<kw::Text>();
+    ASSERT_NE(dragHint, nullptr);
+    EXPECT_EQ(dragHint->text, kw::Localization::Translate("Guide.Drag"));
+    EXPECT_NE(dragHint->text, "Guide.Drag");
 
     guide->OnFirstRelease();
     Frames(2);
