@@ -159,7 +159,7 @@ void BagSlot::Update() {
     dragNum += 1;
     delay -= HoldStep;
     item->set_num(item->num() - 1);
-    if (kw::Text* name2 = Name2.Get()) name2->SetText(itemName + "x" + std::to_string(dragNum));
+    if (kw::Text* name2 = Name2.Get()) name2->SetText(itemName + " x" + std::to_string(dragNum));
     if (BagSlot* rest = slot.Get()) {
         if (rest->Num) rest->Num->SetText(std::to_string(item->num()));
         if (item->num() <= 0) {

@@ -60,7 +60,7 @@ TEST_F(BagScreenshotTest, DraggingOntoTheMapAndReleasing) {
     EXPECT_GT(taken, 1);
     EXPECT_TRUE(Shot("BagDrag"));
     EXPECT_TRUE(Drew(kw::Localization::Translate("Bag.DropTip")));
-    EXPECT_TRUE(Drew(slot->itemName + "x" + std::to_string(taken)));
+    EXPECT_TRUE(Drew(slot->itemName + " x" + std::to_string(taken)));
 
     trigger->OnPointerUp(e);
     Frames(52);  // icons landing, the first tips up

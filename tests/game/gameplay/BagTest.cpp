@@ -136,7 +136,7 @@ TEST_F(BagTest, HoldingTakesMoreOfTheStackByTheHoldTable) {
             EXPECT_EQ(rest->Num->text, std::to_string(c.restShown));
         }
         if (c.dragNum > 1) {
-            EXPECT_EQ(slot->Name2->text, slot->itemName + "x" + std::to_string(c.dragNum));
+            EXPECT_EQ(slot->Name2->text, slot->itemName + " x" + std::to_string(c.dragNum));
         }
         Up(slot);
         UIManager::CloseUI<MainUI>();
