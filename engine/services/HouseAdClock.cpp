@@ -6,15 +6,7 @@
 
 namespace kw {
 
-uint64_t HouseAdClock::After(float seconds, std::function<void()> fn) {
-    const uint64_t id = m_next++;
-    m_timers.push_back({id, seconds, std::move(fn)});
-    return id;
-}
-
-void HouseAdClock::Cancel(uint64_t id) {
-    std::erase_if(m_timers, [id](const Timer& t) { return t.id == id; });
-}
+void HouseAdClock::After(float seconds, std::function<void()> fn) { m_timers.push_back({seconds, std::move(fn)}); }
 
 void HouseAdClock::Update() {
     const float dt = Time::deltaTime();

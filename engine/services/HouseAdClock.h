@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -13,20 +12,16 @@ namespace kw {
 class HouseAdClock : public Component {
 public:
     // Calls fn once after this many seconds of game time (at the earliest on the next frame).
-    uint64_t After(float seconds, std::function<void()> fn);
-    void Cancel(uint64_t id);
-    size_t Pending() const { return m_timers.size(); }
+    void After(float seconds, std::function<void()> fn);
 
     void Update() override;
 
 private:
     struct Timer {
-        uint64_t id;
         float left;
         std::function<void()> fn;
     };
     std::vector<Timer> m_timers;
-    uint64_t m_next = 1;
 };
 
 }  // namespace kw

@@ -39,7 +39,6 @@ public:
     static HouseAdView* Build(const HouseAdvert& advert, float seconds, bool testAdvert, Listener listener);
 
     const HouseAdvert& advert() const { return m_advert; }
-    float Remaining() const { return m_left; }
     bool Completed() const { return m_completed; }
     bool Closed() const { return m_closed; }
 

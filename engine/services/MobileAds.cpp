@@ -64,10 +64,5 @@ void MobileAds::Initialize(std::function<void(const InitializationStatus&)> comp
 bool MobileAds::IsInitialized() { return S().initialized; }
 void MobileAds::SetiOSAppPauseOnBackground(bool pause) { S().pauseOnBackground = pause; }
 bool MobileAds::iOSAppPauseOnBackground() { return S().pauseOnBackground; }
-void MobileAds::Reset() {
-    State& s = S();
-    s = State{};
-    s.session = HouseAdNetwork::Session();
-}
 
 }  // namespace kw

@@ -15,8 +15,6 @@ public:
     static bool IsInitialized();
     static void SetiOSAppPauseOnBackground(bool pause);
     static bool iOSAppPauseOnBackground();
-    // Forgets the start-up (tests; the engine's reset drops pending completions).
-    static void Reset();
 };
 
 }  // namespace kw

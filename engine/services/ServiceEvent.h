@@ -14,8 +14,6 @@ public:
     void Add(Handler handler) {
         if (handler) m_handlers.push_back(std::move(handler));
     }
-    void Clear() { m_handlers.clear(); }
-    bool Empty() const { return m_handlers.empty(); }
 
     void Invoke(Args... args) const {
         const std::vector<Handler> copy = m_handlers;

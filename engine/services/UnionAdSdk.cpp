@@ -61,15 +61,7 @@ void UnionAdSdk::Setup(const std::string& appId, const std::string& appName, con
 }
 
 bool UnionAdSdk::IsSetUp() { return S().ready; }
-const std::string& UnionAdSdk::AppName() { return S().appName; }
 bool UnionAdSdk::LogEnabled() { return S().config.logEnabled; }
-
-void UnionAdSdk::Reset() {
-    State& s = S();
-    const uint64_t session = s.session;
-    s = State{};
-    s.session = session;
-}
 
 void UnionAdSdk::LoadRewardVideoAd(const UnionAdSlot& slot, std::shared_ptr<UnionRewardVideoAdListener> listener) {
     if (!listener) return;

@@ -25,7 +25,6 @@ public:
     // Completes after the network's start-up delay; a bad app id leaves the SDK unusable.
     static void Setup(const std::string& appId, const std::string& appName, const UnionUserConfig& config);
     static bool IsSetUp();
-    static const std::string& AppName();
     static void LoadRewardVideoAd(const UnionAdSlot& slot, std::shared_ptr<UnionRewardVideoAdListener> listener);
 
     // Digits only, of this length.
@@ -37,7 +36,6 @@ public:
         if (LogEnabled()) Log::Info("[union] ", args...);
     }
     static bool LogEnabled();
-    static void Reset();
 };
 
 }  // namespace kw

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/i18n/Localization.h"
+#include "engine/services/MobileAds.h"
 #include "engine/services/RewardedAd.h"
 #include "engine/services/UnionAdSdk.h"
 #include "engine/ui/Text.h"
@@ -219,6 +220,7 @@ TEST_F(GoogleAdsTest, DebugServesThePublishedTestUnitAndSaysSoOnce) {
     auto* google = dynamic_cast<GoogleAds*>(Holder());
     EXPECT_EQ(google->AdsUnitId, "ca-app-pub-3940256099942544/5224354917");
     EXPECT_EQ(log().Count(kw::LogLevel::Error, "警告：当前使用的是测试广告"), 1);
+    EXPECT_TRUE(kw::MobileAds::iOSAppPauseOnBackground());
     ASSERT_TRUE(WaitForAdvert());
     EXPECT_EQ(google->RewardedAd->adUnitId(), google->gp_test);
     Ads()->ShowRewardAds([](bool) {});
