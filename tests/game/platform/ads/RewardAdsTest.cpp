@@ -215,6 +215,17 @@ INSTANTIATE_TEST_SUITE_P(BothAdapters, RewardAdsTest, ::testing::Values(Adapter:
 
 class GoogleAdsTest : public AdsFixture {};
 
+TEST_F(GoogleAdsTest, TheShippedSceneCarriesBothAdaptersAndServesTheMobileAdsOne) {
+    ASSERT_TRUE(Boot(Adapter::Google));
+    auto* google = Find<GoogleAds>("GameRoot/Ads/GoogleAds");
+    auto* union_ = Find<UnionAds>("GameRoot/Ads/UnionAds");
+    ASSERT_TRUE(google && union_);
+    EXPECT_EQ(Holder(), google);
+    // The adapter that does not serve stays idle.
+    EXPECT_TRUE(google->HasInit);
+    EXPECT_FALSE(union_->HasInit);
+}
+
 TEST_F(GoogleAdsTest, DebugServesThePublishedTestUnitAndSaysSoOnce) {
     ASSERT_TRUE(Boot(Adapter::Google, [] { Find<GoogleAds>("GameRoot/Ads/GoogleAds")->IsDebug = true; }));
     auto* google = dynamic_cast<GoogleAds*>(Holder());
