@@ -12,6 +12,9 @@
 #include "dunmoor/friend.pb.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "src/config/ConfigManager.h"
+#include "src/config/ItemCfg.h"
+#include "src/save/AccountDataExtend.h"
 #include "src/save/GameDataManager.h"
 
 namespace {
@@ -66,15 +69,19 @@ double Median(std::vector<double>& v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-bool PlainWrite(const std::string& path, const std::string& text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// What any careful save must do at least: the same bytes to a temporary file, fdatasync, rename.
+bool BareWrite(const std::string& path, const std::string& text) {
+    const std::string temp = path + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ::close(fd);
-    return ok;
+    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ok = ::fdatasync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    return ::rename(temp.c_str(), path.c_str()) == 0 && ok;
 }
 
-// Protobuf encoding, AES-256-ECB and Base64: the part of a save that is pure computation.
+// Protobuf encoding, the integrity check, AES-256-ECB and Base64: the part of a save that is
+// pure computation.
 void BM_EncodeEncryptBase64(benchmark::State& state) {
     const RpcData::Account account = TypicalAccount();
     GameDataManager& store = *GameDataManager::Instance();
@@ -83,12 +90,14 @@ void BM_EncodeEncryptBase64(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeEncryptBase64)->Unit(benchmark::kMicrosecond);
 
-// One whole Save (encode, encrypt, Base64, temporary file, fsync, rename, directory fsync);
-// median_us is the median of single saves.
+// The once-a-second save as play runs it: encode, check, encrypt, temporary file, fdatasync,
+// rename; the directory was synced by the run's first save. median_us is of single saves.
 void BM_DurableSave(benchmark::State& state) {
     DataDir dir;
     const RpcData::Account account = TypicalAccount();
+    GameDataManager::ResetInstance();
     GameDataManager& store = *GameDataManager::Instance();
+    if (!store.Save(account, "save")) return state.SkipWithError("save failed");  // the run's first
     std::vector<double> us;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -99,44 +108,92 @@ void BM_DurableSave(benchmark::State& state) {
 }
 BENCHMARK(BM_DurableSave)->Unit(benchmark::kMicrosecond);
 
-// The same bytes written over the file with open/write/close and nothing else.
-void BM_PlainWrite(benchmark::State& state) {
+// The first save of a run (and the one on close) also syncs the directory.
+void BM_DurableSaveWithDirectorySync(benchmark::State& state) {
     DataDir dir;
-    const std::string text = GameDataManager::Instance()->DataToString(TypicalAccount());
-    const std::string path = (dir.path / "plain.dat").string();
+    const RpcData::Account account = TypicalAccount();
     std::vector<double> us;
     for (auto _ : state) {
+        GameDataManager::Instance()->SyncDirectoryAtNextSave("save");
         const auto t0 = Clock::now();
-        if (!PlainWrite(path, text)) state.SkipWithError("write failed");
+        if (!GameDataManager::Instance()->Save(account, "save")) state.SkipWithError("save failed");
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
     state.counters["median_us"] = Median(us);
 }
-BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DurableSaveWithDirectorySync)->Unit(benchmark::kMicrosecond);
 
-// Both, interleaved so they see the same disk weather; ratio = median save / median plain write.
-void BM_SaveOverPlainWriteRatio(benchmark::State& state) {
+// The bare write, fdatasync and rename of the same bytes.
+void BM_BareWriteSyncRename(benchmark::State& state) {
+    DataDir dir;
+    const std::string text = GameDataManager::Instance()->DataToString(TypicalAccount());
+    const std::string path = (dir.path / "bare.dat").string();
+    std::vector<double> us;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (!BareWrite(path, text)) state.SkipWithError("write failed");
+        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    }
+    state.counters["median_us"] = Median(us);
+}
+BENCHMARK(BM_BareWriteSyncRename)->Unit(benchmark::kMicrosecond);
+
+// Both, interleaved so they see the same disk weather; ratio = median save / median bare
+// write (goal: at most 1.2). p99_save_us is the tail a frame may see.
+void BM_SaveOverBareWriteRatio(benchmark::State& state) {
     DataDir dir;
     const RpcData::Account account = TypicalAccount();
+    GameDataManager::ResetInstance();
     GameDataManager& store = *GameDataManager::Instance();
+    store.Save(account, "save");
     const std::string text = store.DataToString(account);
-    const std::string path = (dir.path / "plain.dat").string();
-    std::vector<double> save, plain;
+    const std::string path = (dir.path / "bare.dat").string();
+    std::vector<double> save, bare;
     for (auto _ : state) {
         auto t0 = Clock::now();
         store.Save(account, "save");
         auto t1 = Clock::now();
-        PlainWrite(path, text);
+        BareWrite(path, text);
         auto t2 = Clock::now();
         save.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        plain.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+        bare.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
     }
-    const double s = Median(save), p = Median(plain);
+    const double s = Median(save), b = Median(bare);
     state.counters["save_median_us"] = s;
-    state.counters["plain_median_us"] = p;
-    state.counters["ratio"] = p > 0 ? s / p : 0;
+    state.counters["bare_median_us"] = b;
+    state.counters["ratio"] = b > 0 ? s / b : 0;
+    state.counters["p99_save_us"] = save.empty() ? 0 : save[std::min(save.size() - 1, save.size() * 99 / 100)];
 }
-BENCHMARK(BM_SaveOverPlainWriteRatio)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveOverBareWriteRatio)->Unit(benchmark::kMicrosecond);
+
+// A hand-edited save whose bag lists 100 000 entries (of twelve items): decipher, parse,
+// check, and merge into one stack per item. Goal: well under a second.
+void BM_Load100000BagEntries(benchmark::State& state) {
+    DataDir dir;
+    // Items the loaded tables know, so that none is dropped as unknown.
+    std::vector<std::string> ids;
+    for (const ItemCfg* cfg : ConfigManager::GetConfigList<ItemCfg>())
+        if (ids.size() < 12) ids.push_back(cfg->ID);
+    for (int i = static_cast<int>(ids.size()); i < 12; ++i) ids.push_back("item" + std::to_string(1000 + i));
+    RpcData::Account account = TypicalAccount();
+    account.clear_items();
+    for (int i = 0; i < 100000; ++i) {
+        auto* item = account.add_items();
+        item->set_uid(i);
+        item->set_id(ids[static_cast<size_t>(i) % ids.size()]);
+        item->set_num(1);
+    }
+    if (!GameDataManager::Instance()->Save(account, "save")) return state.SkipWithError("save failed");
+    size_t stacks = 0;
+    for (auto _ : state) {
+        GameDataManager::ResetInstance();
+        const auto loaded = AccountDataExtend::Load("save");
+        if (!loaded) return state.SkipWithError("load failed");
+        stacks = static_cast<size_t>(loaded->items_size());
+    }
+    state.counters["stacks"] = static_cast<double>(stacks);
+}
+BENCHMARK(BM_Load100000BagEntries)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

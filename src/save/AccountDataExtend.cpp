@@ -1,11 +1,16 @@
 #include "src/save/AccountDataExtend.h"
 
 #include <algorithm>
+#include <limits>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "src/audio/AudioManager.h"
+#include "src/config/BuffCfg.h"
+#include "src/config/ConfigManager.h"
+#include "src/config/ItemCfg.h"
 #include "src/core/GameBase.h"
 #include "src/save/AccountCodec.h"
 #include "src/save/DurableFile.h"
@@ -15,6 +20,8 @@
 namespace kindwater {
 namespace {
 int64_t NowMs() { return MathG::ConvertDateTimeToLong(kw::Clock::Now()); }
+
+constexpr int64_t kLatestAheadMs = int64_t{366} * 24 * 3600 * 1000;
 
 void ReportCorrupt(const AccountDataExtend::CorruptSave& report) {
     AccountDataExtend::LastCorruptSave = report;
@@ -30,6 +37,7 @@ AccountDataExtend::AccountPtr AccountDataExtend::Decode(std::span<const uint8_t>
 }
 
 void AccountDataExtend::PutInOrder(RpcData::Account& account) {
+    ClampValues(account);
     InitSetting(account);
     LoadSetting(account);
     LoadAds(account);
@@ -52,6 +60,7 @@ AccountDataExtend::AccountPtr AccountDataExtend::DecodeSave(std::span<const uint
 }
 
 AccountDataExtend::AccountPtr AccountDataExtend::Load(const std::string& title) {
+    s_loadedBuffOrder.clear();
     GameDataManager& store = *GameDataManager::Instance();
     const std::string path = GameDataManager::SaveFilePath(title);
     const std::string backup = path + ".bak";
@@ -106,6 +115,7 @@ AccountDataExtend::AccountPtr AccountDataExtend::Load(const std::string& title) 
 }
 
 AccountDataExtend::AccountPtr AccountDataExtend::LoadByStr(std::string_view text) {
+    s_loadedBuffOrder.clear();
     const auto bytes = GameDataManager::Instance()->StringToByte(text);
     if (!bytes) return nullptr;
     auto account = DecodeSave(*bytes, "text");
@@ -174,6 +184,83 @@ void AccountDataExtend::ReInitData(RpcData::Account& account) {
 }
 
 void AccountDataExtend::InitAdsData(RpcData::Account&) {}
+
+void AccountDataExtend::ClampValues(RpcData::Account& account) {
+    // Times: from the epoch to a year ahead of now. Further out, the calendar conversion
+    // overflows and the power for the time away does too; a clock set back stays in range.
+    const int64_t latest = NowMs() + kLatestAheadMs;
+    auto clampTime = [latest](const char* name, int64_t value) {
+        const int64_t clamped = std::clamp<int64_t>(value, 0, latest);
+        if (clamped != value) kw::Log::Warning("Save: ", name, " ", value, " is out of range; set to ", clamped);
+        return clamped;
+    };
+    account.set_savetime(clampTime("saveTime", account.savetime()));
+    account.set_adsdate(clampTime("adsDate", account.adsdate()));
+
+    // Power and every other stock never go below zero; merits may.
+    for (auto& [type, amount] : *account.mutable_resources())
+        if (type != RpcData::ResType_merits && amount < 0) {
+            kw::Log::Warning("Save: resource ", type, " was ", amount, "; set to 0");
+            amount = 0;
+        }
+    for (auto& [kind, count] : *account.mutable_ads())
+        if (count < 0) {
+            kw::Log::Warning("Save: advert counter ", kind, " was ", count, "; set to 0");
+            count = 0;
+        }
+
+    for (auto& [id, seconds] : *account.mutable_buffs()) {
+        const BuffCfg* cfg = ConfigManager::GetConfigByID<BuffCfg>(id);
+        const int32_t longest = cfg ? std::max(cfg->Time, 0) : std::numeric_limits<int32_t>::max();
+        const int32_t clamped = std::clamp(seconds, 0, longest);
+        if (clamped != seconds) {
+            kw::Log::Warning("Save: buff ", id, " had ", seconds, " s left; set to ", clamped);
+            seconds = clamped;
+        }
+    }
+
+    MergeBag(account);
+}
+
+void AccountDataExtend::MergeBag(RpcData::Account& account) {
+    auto& items = *account.mutable_items();
+    // Without an item table (a tool, a test without content) no id can be judged unknown.
+    const bool tableLoaded = !ConfigManager::GetConfigList<ItemCfg>().empty();
+    std::unordered_map<std::string, int> stackOf;
+    stackOf.reserve(static_cast<size_t>(std::min(items.size(), 1024)));
+    std::vector<int> keep;
+    int merged = 0, empty = 0, unknown = 0;
+    for (int i = 0; i < items.size(); ++i) {
+        RpcData::Item& item = *items.Mutable(i);
+        if (tableLoaded && !ConfigManager::GetConfigByID<ItemCfg>(item.id())) {
+            ++unknown;
+            continue;
+        }
+        const auto [it, first] = stackOf.try_emplace(item.id(), i);
+        if (first) {
+            keep.push_back(i);
+            continue;
+        }
+        // One stack per id: the counts add up, saturating rather than wrapping.
+        RpcData::Item& stack = *items.Mutable(it->second);
+        const int64_t sum = int64_t{std::max(stack.num(), 0)} + std::max(item.num(), 0);
+        stack.set_num(static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max())));
+        ++merged;
+    }
+    std::erase_if(keep, [&](int i) {
+        if (items.Get(i).num() > 0) return false;
+        ++empty;
+        return true;
+    });
+    if (merged == 0 && empty == 0 && unknown == 0) return;
+    google::protobuf::RepeatedPtrField<RpcData::Item> kept;
+    kept.Reserve(static_cast<int>(keep.size()));
+    for (int i : keep) kept.Add()->Swap(items.Mutable(i));
+    items.Swap(&kept);
+    if (merged) kw::Log::Warning("Save: ", merged, " bag entries repeated an item's id and were added to its stack");
+    if (empty) kw::Log::Warning("Save: ", empty, " bag stacks held nothing and were removed");
+    if (unknown) kw::Log::Warning("Save: ", unknown, " bag entries name items the tables do not know and were removed");
+}
 
 std::vector<std::pair<std::string, int32_t>> AccountDataExtend::BuffsInGainedOrder(const RpcData::Account& account) {
     std::vector<std::pair<std::string, int32_t>> out;

@@ -55,8 +55,15 @@ public:
     // them; buffs that order does not name follow in id order.
     static std::vector<std::pair<std::string, int32_t>> BuffsInGainedOrder(const RpcData::Account& account);
 
+    // Brings what a hand-edited save may hold into the range the game can use, logging each
+    // change: saveTime and adsDate from 0 to a year ahead of now, every resource but merits
+    // and every advert counter at least 0, each buff's time within [0, its table time], and
+    // the bag as one stack per known item with a count above 0.
+    static void ClampValues(RpcData::Account& account);
+
 private:
     static void PutInOrder(RpcData::Account& account);
+    static void MergeBag(RpcData::Account& account);
     // Decode, with the reason logged when the save at path is not usable.
     static AccountPtr DecodeSave(std::span<const uint8_t> bytes, const std::string& path);
 

@@ -27,7 +27,10 @@ public:
         }
         return FileCalls::Write(fd, data, size);
     }
-    int DataSync(int fd) override { return step == Step::Sync ? Fail() : FileCalls::DataSync(fd); }
+    int DataSync(int fd) override {
+        ++dataSyncs;
+        return step == Step::Sync ? Fail() : FileCalls::DataSync(fd);
+    }
     int Close(int fd) override {
         const int r = FileCalls::Close(fd);
         return step == Step::Close ? Fail() : r;
@@ -38,11 +41,16 @@ public:
     int OpenDirectory(const char* path) override {
         return step == Step::OpenDirectory ? Fail() : FileCalls::OpenDirectory(path);
     }
-    int SyncDirectory(int fd) override { return step == Step::SyncDirectory ? Fail() : FileCalls::SyncDirectory(fd); }
+    int SyncDirectory(int fd) override {
+        ++directorySyncs;
+        return step == Step::SyncDirectory ? Fail() : FileCalls::SyncDirectory(fd);
+    }
     // A process that died before its rename cleans nothing up.
     int Unlink(const char* path) override { return step == Step::DieBeforeRename ? 0 : FileCalls::Unlink(path); }
 
-    int calls = 0;
+    int calls = 0;  // failed ones
+    int dataSyncs = 0;
+    int directorySyncs = 0;
 
 private:
     int Fail() {

@@ -41,7 +41,9 @@ TEST_F(GameDataManagerTest, FirstRunLoadFindsNothingThenSaveCreatesTheFile) {
 TEST_F(GameDataManagerTest, DataToStringIsTheFileContentAndLoadByStrGivesTheRecordBack) {
     auto account = AccountDataExtend::MakeAccount();
     (*account->mutable_buffs())["b1"] = 30;
-    account->add_items()->set_id("carp");
+    auto* carp = account->add_items();
+    carp->set_id("carp");
+    carp->set_num(2);
     ASSERT_TRUE(store().Save(*account, "save"));
     const std::string text = store().DataToString(*account);
     EXPECT_EQ(ReadFile(savePath()), text);

@@ -97,6 +97,31 @@ TEST_F(SaveFaultTest, EachFailureStreakIsToldOnceAndTheFirstGoodSaveMakesTheBack
     EXPECT_EQ(MeritsInFile(savePath() + ".bak"), 1) << "only the first good save of a run writes the backup";
 }
 
+// A save syncs its data every time and the directory only where the rename must last: at the
+// first save of a run and at the save on close (and again after a directory sync failed).
+// Between them a crash brings back the previous save or the new one, each whole.
+TEST_F(SaveFaultTest, TheDirectoryIsSyncedAtTheFirstSaveAndOnCloseOnly) {
+    kwtest::FaultyFileCalls calls;
+    DurableFile::SetCalls(&calls);
+    for (int tick = 1; tick <= 5; ++tick) ASSERT_TRUE(store().Save(WithMerits(tick), "save"));
+    EXPECT_EQ(calls.dataSyncs, 5);
+    EXPECT_EQ(calls.directorySyncs, 1);
+
+    store().SyncDirectoryAtNextSave("save");  // the save on close
+    ASSERT_TRUE(store().Save(WithMerits(6), "save"));
+    EXPECT_EQ(calls.directorySyncs, 2);
+
+    calls.step = Step::SyncDirectory;
+    store().SyncDirectoryAtNextSave("save");
+    EXPECT_FALSE(store().Save(WithMerits(7), "save"));
+    calls.step = Step::None;
+    ASSERT_TRUE(store().Save(WithMerits(8), "save"));
+    EXPECT_EQ(calls.directorySyncs, 4) << "a rename not yet made durable is synced at the next save";
+    ASSERT_TRUE(store().Save(WithMerits(9), "save"));
+    EXPECT_EQ(calls.directorySyncs, 4);
+    EXPECT_EQ(MeritsInFile(savePath()), 9);
+}
+
 // A first run that never managed to save has nothing on disk to point at.
 TEST_F(SaveFaultTest, AProblemWithNoSaveOnDiskSaysTheRunIsLost) {
     kwtest::FaultyFileCalls readOnly;
