@@ -13,6 +13,7 @@
 #include "src/gameplay/BagSlot.h"
 #include "src/gameplay/Battle.h"
 #include "src/gameplay/BuffInfoUI.h"
+#include "src/gameplay/WelcomeBackUI.h"
 #include "src/gameplay/Guide.h"
 #include "src/gameplay/GuideUI.h"
 #include "src/gameplay/BuffSlot.h"
@@ -124,6 +125,11 @@ void RegisterGameTypes(kw::Registry& r) {
         .Field("Desc2", &BuffInfoUI::Desc2)
         .Field("TimeLate", &BuffInfoUI::TimeLate)
         .Field("BgBtn", &BuffInfoUI::BgBtn);
+    r.Component<WelcomeBackUI>("WelcomeBackUI", kw::Base<UIBase>{})
+        .Field("Away", &WelcomeBackUI::Away)
+        .Field("Gained", &WelcomeBackUI::Gained)
+        .Field("Full", &WelcomeBackUI::Full)
+        .Field("OkBtn", &WelcomeBackUI::OkBtn);
     r.Component<InputManager>("InputManager").Field("Direction", &InputManager::Direction);
     r.Component<StartUI>("StartUI", kw::Base<UIBase>{}).Field("Start", &StartUI::Start);
     r.Component<FlyItem>("FlyItem");

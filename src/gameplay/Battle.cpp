@@ -11,6 +11,7 @@
 #include "src/core/LoadManager.h"
 #include "src/gameplay/BuffSystem.h"
 #include "src/gameplay/MainUI.h"
+#include "src/gameplay/WelcomeBackUI.h"
 #include "src/platform/login/LoginHolder.h"
 #include "src/ui/framework/UIManager.h"
 #include "src/util/MathG.h"
@@ -48,6 +49,12 @@ int64_t NowMs() { return MathG::ConvertDateTimeToLong(kw::Clock::Now()); }
 
 void Battle::Update() {
     if (!init) return;
+    const int64_t now = NowMs();
+    if (const int64_t gap = SubSat(now, m_lastFrameMs); gap > kFrameGapMs) {
+        kw::Log::Info("Frame gap of ", gap / 1000, " s credited as time away");
+        ReportAbsence(CreditAbsence(gap / 1000));
+    }
+    m_lastFrameMs = now;
     cacheTime += kw::Time::deltaTime();
     if (cacheTime < 1.0f) return;
     // A backlog is worked off one tick per frame.
@@ -88,22 +95,60 @@ void Battle::StartBattle() {
     UpdateLevel();
     if (!CurrentMerit) return;
 
-    const int64_t elapsed = SubSat(NowMs(), root->Account->savetime()) / 1000;
+    const int64_t now = NowMs();
+    const int64_t elapsed = SubSat(now, root->Account->savetime()) / 1000;
     kw::Log::Info("累计时间", elapsed);
-    // A save time in the future (the clock was set back) credits nothing rather than taking
-    // power away.
-    if (elapsed > 0) {
-        auto& res = *root->Account->mutable_resources();
-        res[ResType_power] = AddSat(res[ResType_power], MulSat(CurrentMerit->Power, elapsed));
-    }
-    CapPower();
+    // One report per start: a start that follows another replaces what it had waiting.
+    m_pendingAbsence = {};
+    ReportAbsence(CreditAbsence(elapsed));
+    m_lastFrameMs = now;
 
     init = true;
     LoadManager::Instance()->LoadScene("Main", [this] { return LoadMain(); }, [this] { LoadMainOver(); });
 }
 
+AbsenceReport Battle::CreditAbsence(int64_t elapsed) {
+    AbsenceReport report;
+    GameBase* root = GameBase::Instance();
+    if (!root || !root->Account || !CurrentMerit) return report;
+    const int64_t before = root->GetRes(ResType_power);
+    // A save time in the future (the clock was set back) credits nothing rather than taking
+    // power away.
+    if (elapsed > 0) {
+        auto& res = *root->Account->mutable_resources();
+        res[ResType_power] = AddSat(before, MulSat(CurrentMerit->Power, elapsed));
+        report.seconds = elapsed;
+        const int64_t room = CurrentMerit->Max - before;
+        if (room <= 0) report.filledAfter = 0;
+        else if (CurrentMerit->Power > 0 && room <= MulSat(CurrentMerit->Power, elapsed))
+            report.filledAfter = (room + CurrentMerit->Power - 1) / CurrentMerit->Power;
+    }
+    CapPower();
+    report.gained = std::max<int64_t>(0, SubSat(root->GetRes(ResType_power), before));
+    return report;
+}
+
+void Battle::ReportAbsence(const AbsenceReport& absence) {
+    if (absence.seconds <= 0) return;
+    // A report on screen takes in every later absence, short or long: one window per return.
+    if (UIManager::CheckUI<WelcomeBackUI>()) {
+        WelcomeBackUI::Report(absence);
+        return;
+    }
+    if (!absence.Worth()) return;
+    if (UIManager::CheckUI<MainUI>()) WelcomeBackUI::Report(absence);
+    else m_pendingAbsence.Merge(absence);
+}
+
+void Battle::ShowPendingAbsence() {
+    const AbsenceReport pending = m_pendingAbsence;
+    m_pendingAbsence = {};
+    ReportAbsence(pending);
+}
+
 kw::Routine Battle::LoadMain() {
     UIManager::OpenUI<MainUI>();
+    ShowPendingAbsence();
     co_await kw::NextFrame();
 }
 

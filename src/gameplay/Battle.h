@@ -5,6 +5,7 @@
 
 #include "engine/core/Routine.h"
 #include "src/config/LevelCfg.h"
+#include "src/gameplay/AbsenceReport.h"
 #include "src/core/HeldItems.h"
 #include "src/core/SingleMono.h"
 #include "src/gameplay/Buff.h"
@@ -46,12 +47,26 @@ public:
     // The live buffs in gained order, so that a restart compounds them as before.
     void AppendBuffOrder(std::vector<std::string>& ids) const override;
 
+    // A frame gap longer than this (the machine slept, the process was stopped) is credited as
+    // an absence rather than as one tick.
+    static constexpr int64_t kFrameGapMs = 5000;
+
+    // Credits power for seconds away at the title's rate up to its cap; what it brought.
+    AbsenceReport CreditAbsence(int64_t seconds);
+    // Shows an absence worth reporting once the main window is open; until then it waits.
+    void ReportAbsence(const AbsenceReport& absence);
+
     // One tick, as the frame loop runs it once a second has gathered.
     void Tick();
     bool Started() const { return init; }
 
 private:
     void CapPower();
+    void ShowPendingAbsence();
+    // The wall clock at the last frame, to tell a frame gap.
+    int64_t m_lastFrameMs = 0;
+    // An absence reported before the main window opened.
+    AbsenceReport m_pendingAbsence;
 };
 
 }  // namespace kindwater
