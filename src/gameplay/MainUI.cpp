@@ -10,6 +10,7 @@
 #include "src/core/GameBase.h"
 #include "src/gameplay/Battle.h"
 #include "src/gameplay/BuffSystem.h"
+#include "src/gameplay/ChestLook.h"
 #include "src/gameplay/MapSelectUI.h"
 #include "src/msg/MsgDefine.h"
 #include "src/msg/MsgManager.h"
@@ -169,6 +170,10 @@ void MainUI::FreshMainInfo() {
     if (Level) Level->SetText(kw::Localization::Translate(t->Name));
     if (LevelPower) LevelPower->SetText(kw::Localization::Translate("每秒业力") + "+" + std::to_string(t->Power));
     if (Power) Power->SetText(MathG::NumToStringBig(p));
+    const auto& chests = ConfigManager::GetConfigList<ChestCfg>();
+    const auto slots = Chests.Slots<BaseSlot>();
+    for (size_t i = 0; i < slots.size() && i < chests.size(); ++i)
+        if (slots[i]) ChestLook::ShowPrice(*slots[i], *chests[i], p);
     // Over-full after a chest event until the next tick caps the stock; a cap of 0 reads full.
     if (PowerImg)
         PowerImg->fillAmount = t->Max != 0 ? static_cast<float>(static_cast<double>(p) / t->Max) : 1.0f;
@@ -197,11 +202,11 @@ void MainUI::FreshChest() {
         }
         kw::Button* button = slot->Btn.Get();
         if (button) button->onClick.RemoveAllListeners();
-        if (slot->Value) slot->Value->SetText(std::to_string(row->Power));
         SetChildSprite(slot->gameObject(), "Icon", "Chests/" + row->ID);
 
         const bool locked = !title || title->Level < row->Level;
         SetChildActive(slot->gameObject(), "Lock", locked);
+        ChestLook::Show(*slot, *row, locked, GameBase::Instance() ? GameBase::Instance()->GetRes(Battle::ResType_power) : 0);
         if (button) button->interactable = !locked;
         if (locked) continue;
         m_chests.SeeUnlocked(*row);

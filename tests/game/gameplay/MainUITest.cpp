@@ -119,7 +119,7 @@ TEST_F(MainUITest, ChestsLockAboveTheTitleAndTheBestUnlockedOneIsKept) {
     const ChestCfg* best = nullptr;
     for (size_t i = 0; i < rows.size(); ++i) {
         const bool locked = level < rows[i]->Level;
-        EXPECT_EQ(slots[i]->Value->text, std::to_string(rows[i]->Power)) << i;
+        EXPECT_EQ(slots[i]->Value->text, MathG::NumToStringBig(rows[i]->Power)) << i;
         EXPECT_EQ(LockShown(slots[i]), locked) << i;
         EXPECT_EQ(slots[i]->Btn->interactable, !locked) << i;
         if (!locked && (!best || best->Power < rows[i]->Power)) best = rows[i];
