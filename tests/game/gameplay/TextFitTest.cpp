@@ -69,6 +69,7 @@ protected:
         Box ink;  // the text's own extent, in world units
         Box card;  // the opaque panel it is drawn on; what it covers hides what lies under it
         bool opaque = false;
+        const kw::Text* source = nullptr;
     };
 
     // The labels of a window; every one that does not fit its box is a fault.
@@ -113,7 +114,7 @@ protected:
             }
             if (ink.x1 <= ink.x0 || ink.y1 <= ink.y0) continue;
             // The panel the text is drawn on (the nearest image above it) must hold it.
-            Label label{path, text->text, ink, {}, false};
+            Label label{path, text->text, ink, {}, false, text};
             for (kw::Transform* t = rt->parent(); t; t = t->parent()) {
                 auto* panel = t->gameObject()->GetComponent<kw::Image>();
                 if (!panel || !panel->isActiveAndEnabled() || !t->AsRect()) continue;
@@ -228,6 +229,17 @@ TEST_P(TextFitTest, MainWindowWithAFullLogBuffsAndBag) {
     ui->FreshBag();
     ui->ChangeMap(ConfigManager::GetConfigList<kindwater::MapCfg>().front()->ID);
     Check("map-view", {ui});
+    // Each name lies inside its cell, off the cell's rim.
+    const std::vector<Label> labels = Labels(ui);
+    for (BagSlot* s : ui->GetBag().Slots().Slots<BagSlot>()) {
+        auto it = std::find_if(labels.begin(), labels.end(), [&](const Label& l) { return l.source == s->Name.Get(); });
+        ASSERT_NE(it, labels.end()) << s->itemName;
+        const auto c = s->transform()->AsRect()->GetWorldCorners();
+        const float rim = 6 * std::abs(s->transform()->TransformVector({1, 0, 0}).x);
+        EXPECT_TRUE(it->ink.x0 >= std::min(c[0].x, c[2].x) + rim && it->ink.x1 <= std::max(c[0].x, c[2].x) - rim &&
+                    it->ink.y0 >= std::min(c[0].y, c[2].y) + rim && it->ink.y1 <= std::max(c[0].y, c[2].y) - rim)
+            << GetParam() << ": \"" << s->itemName << "\" lies on its cell's rim";
+    }
 
     // Holding the first stack until it has taken many, then over the water.
     BagSlot* slot = ui->GetBag().Slots().Slots<BagSlot>().at(0);
