@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/SceneManager.h"
+
 namespace kw {
 namespace {
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(mathf::Clamp01(v) * 255.f)); }
@@ -287,6 +289,13 @@ void DrawListRenderer::Draw(const DrawList& list, const Rect& viewport, Color ba
     m_viewHeight = viewport.height;
 
     m_textures.BeginFrame();
+    // A new scene draws other pictures and labels: what the last one needed goes at once.
+    if (const Scene* scene = SceneManager::GetActiveScene(); scene != m_scene) {
+        m_scene = scene;
+        m_textures.ClearScaled();
+        m_textures.Purge();
+        m_texts.Clear();
+    }
     // Every few seconds, let go of textures whose assets were unloaded.
     if (++m_frames % 300 == 0) m_textures.Purge();
 

@@ -17,6 +17,8 @@ struct SDL_Vertex;
 
 namespace kw {
 
+class Scene;
+
 // Draws a frame's DrawList with an SDL renderer, inside a viewport (the letterbox rect in the
 // renderer's output pixels). Runs of triangles that share texture, tint and clip go out as
 // one geometry call.
@@ -70,6 +72,7 @@ private:
     SDL_Rect m_clipPx{};      // viewport pixels, while m_clipOn
     bool m_clipOn = false;
     uint64_t m_frames = 0;
+    const Scene* m_scene = nullptr;  // the active scene of the last frame drawn
 };
 
 }  // namespace kw

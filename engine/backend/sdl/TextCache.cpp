@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/TextCache.h"
 
+#include "engine/backend/sdl/TextureCache.h"
+
 #include <SDL2/SDL.h>
 
 #include <cmath>
@@ -8,6 +10,8 @@
 namespace kw {
 namespace {
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(mathf::Clamp01(v) * 255.f)); }
+// A few screens of labels; a counter that changes every second would fill any count.
+constexpr size_t kMaxBytes = size_t{12} << 20;
 }  // namespace
 
 size_t TextCache::KeyHash::operator()(const Key& k) const {
@@ -38,6 +42,7 @@ void TextCache::Free(Entry& e) {
 void TextCache::Clear() {
     for (auto& [key, e] : m_lru)
         Free(e);
+    m_bytes = 0;
     m_lru.clear();
     m_map.clear();
 }
@@ -72,23 +77,30 @@ const TextCache::Entry* TextCache::Lookup(const DrawText& t, Color base) {
     ++m_rasterisations;
     e.colourGlyphs = r.colourGlyphs;
     if (r.surface) {
-        e.texture = SDL_CreateTextureFromSurface(m_renderer, r.surface);
         e.width = r.surface->w;
         e.height = r.surface->h;
         e.offset = r.offset;
-        if (m_forSoftware && e.texture) e.pixels = r.surface;
-        else SDL_FreeSurface(r.surface);
+        if (m_forSoftware) {
+            const TextureCache::Piece piece = TextureCache::SharedPiece(m_renderer, r.surface);
+            e.texture = piece.texture;
+            e.pixels = piece.pixels;
+        } else {
+            e.texture = SDL_CreateTextureFromSurface(m_renderer, r.surface);
+        }
+        SDL_FreeSurface(r.surface);
         if (e.texture) {
             SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
         }
+        m_bytes += static_cast<size_t>(e.width) * static_cast<size_t>(e.height) * 4;
     }
     m_lru.emplace_front(std::move(key), e);
     m_map[m_lru.front().first] = m_lru.begin();
     const Entry* made = &m_lru.front().second;
-    while (m_lru.size() > m_capacity) {
+    while (m_lru.size() > m_capacity || m_bytes > kMaxBytes) {
         auto& last = m_lru.back();
         if (&last.second == made) break;
+        m_bytes -= static_cast<size_t>(last.second.width) * static_cast<size_t>(last.second.height) * 4;
         Free(last.second);
         m_map.erase(last.first);
         m_lru.pop_back();

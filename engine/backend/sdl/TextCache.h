@@ -66,6 +66,7 @@ private:
     Lru m_lru;  // most recent first
     std::unordered_map<Key, Lru::iterator, KeyHash> m_map;
     size_t m_rasterisations = 0;
+    size_t m_bytes = 0;  // of the pictures held
     bool m_forSoftware = false;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/TextureCache.h"
 
+#include <cstring>
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -36,10 +38,39 @@ void ApplyTint(SDL_Surface* s, Tint tint) {
 constexpr size_t kMaxScaled = 1024;
 constexpr int kMaxScaledArea = 512 * 512;
 // The scaled copies' pixels are kept beside them, for software frames to copy straight from.
-constexpr size_t kMaxScaledBytes = size_t{48} << 20;
+constexpr size_t kMaxScaledBytes = size_t{16} << 20;
+// A screen's worth of scaled pictures: the main window's icons at their drawn sizes take a
+// few MiB; what a tween scales through is never drawn at the same size twice anyway.
 // Beyond this many new copies in one frame (a tween scaling hundreds of icons) images are
 // scaled while drawing instead.
 constexpr int kScaledPerFrame = 96;
+
+// A texture and a surface over the same pixels: a software renderer's streaming texture
+// hands out its own pixels when locked, so the picture is held once, not twice. Falls back
+// to a copy of its own for other renderers (pixels are only kept for software ones).
+TextureCache::Piece TextureCache::SharedPiece(SDL_Renderer* renderer, SDL_Surface* from) {
+    Piece p;
+    p.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, from->w, from->h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    Uint32 format = 0;
+    if (p.texture && SDL_QueryTexture(p.texture, &format, nullptr, nullptr, nullptr) == 0 &&
+        format == SDL_PIXELFORMAT_ARGB8888 && SDL_LockTexture(p.texture, nullptr, &pixels, &pitch) == 0) {
+        for (int y = 0; y < from->h; ++y)
+            std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch,
+                        static_cast<const uint8_t*>(from->pixels) + static_cast<ptrdiff_t>(y) * from->pitch,
+                        static_cast<size_t>(from->w) * 4);
+        SDL_UnlockTexture(p.texture);
+        p.pixels = SDL_CreateRGBSurfaceWithFormatFrom(pixels, from->w, from->h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    }
+    if (!p.pixels) {
+        if (p.texture) SDL_DestroyTexture(p.texture);
+        p.texture = SDL_CreateTextureFromSurface(renderer, from);
+        p.pixels = SDL_ConvertSurfaceFormat(from, SDL_PIXELFORMAT_ARGB8888, 0);
+    }
+    if (p.texture) SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    return p;
+}
 
 size_t TextureCache::ScaledHash::operator()(const ScaledKey& k) const {
     size_t h = std::hash<uint64_t>{}(k.id);
@@ -92,6 +123,13 @@ bool TextureCache::Opaque(const Texture* texture, Tint tint, int sx, int sy, int
     return opaque;
 }
 
+void TextureCache::ClearScaled() {
+    for (auto& [key, piece] : m_scaledLru) Free(piece);
+    m_scaledBytes = 0;
+    m_scaledLru.clear();
+    m_scaled.clear();
+}
+
 void TextureCache::Clear() {
     m_opaque.clear();
     for (auto& [key, e] : m_entries) Free(e);
@@ -127,17 +165,16 @@ TextureCache::Piece TextureCache::Scaled(const Texture* texture, Tint tint, int 
     }
     if (m_scaledThisFrame >= kScaledPerFrame) return {};
     ++m_scaledThisFrame;
-    Piece piece;
-    piece.pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!piece.pixels) return {};
+    SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!stretched) return {};
     const SDL_Rect r{sx, sy, sw, sh};
-    if (SDL_SoftStretchLinear(src, &r, piece.pixels, nullptr) == 0)
-        piece.texture = SDL_CreateTextureFromSurface(m_renderer, piece.pixels);
-    if (!piece.texture) {
+    Piece piece;
+    if (SDL_SoftStretchLinear(src, &r, stretched, nullptr) == 0) piece = SharedPiece(m_renderer, stretched);
+    SDL_FreeSurface(stretched);
+    if (!piece.texture || !piece.pixels) {
         Free(piece);
         return {};
     }
-    SDL_SetTextureBlendMode(piece.texture, SDL_BLENDMODE_BLEND);
     m_scaledLru.emplace_front(key, piece);
     m_scaled[key] = m_scaledLru.begin();
     m_scaledBytes += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
@@ -187,16 +224,25 @@ SDL_Texture* TextureCache::Get(const Texture* texture, Tint tint) {
     SDL_FreeSurface(decoded);
     if (!s) return nullptr;
     if (tint != Tint::Default) ApplyTint(s, tint);
-    SDL_Texture* t = SDL_CreateTextureFromSurface(m_renderer, s);
-    if (m_keepPixels) e.pixels[slot] = s;
-    else SDL_FreeSurface(s);
+    SDL_Texture* t = nullptr;
+    if (m_keepPixels) {
+        const Piece p = SharedPiece(m_renderer, s);
+        t = p.texture;
+        e.pixels[slot] = p.pixels;
+        if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    } else {
+        t = SDL_CreateTextureFromSurface(m_renderer, s);
+        if (t) {
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        }
+    }
+    SDL_FreeSurface(s);
     if (!t) {
         Log::Error("Texture ", texture->name(), " cannot be uploaded: ", SDL_GetError());
         e.failed = true;
         return nullptr;
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     e.textures[slot] = t;
     return t;
 }

@@ -33,6 +33,13 @@ public:
         explicit operator bool() const { return texture != nullptr; }
     };
 
+    // A texture of from's picture and, for a software renderer, a surface over the very same
+    // pixels (its streaming texture hands them out), so the picture is held once; elsewhere
+    // the surface is a copy of its own. from stays the caller's.
+    static Piece SharedPiece(SDL_Renderer* renderer, SDL_Surface* from);
+    // Drops the ready-scaled copies (a new screen scales other pictures).
+    void ClearScaled();
+
     // Null when the bytes do not decode (logged once per asset).
     SDL_Texture* Get(const Texture* texture, Tint tint = Tint::Default);
     // The decoded pixels behind Get; null unless pixels are kept.
