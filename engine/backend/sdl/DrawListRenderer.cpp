@@ -76,7 +76,8 @@ size_t DrawListRenderer::FirstVisibleCmd(const DrawList& list, float viewWidth, 
     return 0;
 }
 
-void DrawListRenderer::DrawRectQuad(const DrawCmd& cmd, SDL_Texture* tex, const RectQuad& q) {
+void DrawListRenderer::DrawRectQuad(const TextureCache::Found& found, const RectQuad& q) {
+    SDL_Texture* tex = found.texture;
     const SDL_Color col = ToSdl(q.color);
     const SDL_FRect dst{q.x0, m_viewHeight - q.y1, q.x1 - q.x0, q.y1 - q.y0};
     if (!tex) {
@@ -98,23 +99,21 @@ void DrawListRenderer::DrawRectQuad(const DrawCmd& cmd, SDL_Texture* tex, const 
     SDL_Texture* use = tex;
     const SDL_Rect* useSrc = &src;
     if (m_software) {
-        SDL_Surface* pixels = m_textures.Pixels(cmd.texture, cmd.tint);
+        SDL_Surface* pixels = found.pixels;
         // Whole pixels, and a ready-scaled copy when the size differs: a plain blit.
         const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
         const SDL_Rect idst{x, y, static_cast<int>(std::lround(dst.x + dst.w)) - x,
                             static_cast<int>(std::lround(dst.y + dst.h)) - y};
         if (idst.w <= 0 || idst.h <= 0) return;
         if (idst.w != src.w || idst.h != src.h) {
-            const TextureCache::Piece scaled =
-                m_textures.Scaled(cmd.texture, cmd.tint, src.x, src.y, src.w, src.h, idst.w, idst.h);
+            const TextureCache::Piece scaled = m_textures.Scaled(found, src.x, src.y, src.w, src.h, idst.w, idst.h);
             use = scaled.texture;
             pixels = scaled.pixels;
             useSrc = nullptr;
         }
         // A fully opaque part at full alpha is a plain copy, not a blend per pixel.
-        const bool opaque = col.a == 255 && m_textures.Opaque(cmd.texture, cmd.tint, src.x, src.y, src.w, src.h);
-        const bool plain = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
-        if (use && pixels && plain && BlitDirect(pixels, useSrc, idst, opaque)) return;
+        const bool opaque = col.a == 255 && m_textures.Opaque(found, src.x, src.y, src.w, src.h);
+        if (use && pixels && BlitDirect(pixels, useSrc, idst, opaque, col)) return;
         if (!use) {
             // No scaled copy this frame: SDL scales while drawing.
             use = tex;
@@ -224,9 +223,38 @@ void BlendRow(const Uint32* s, Uint32* d, int n) {
         d[x] = out;
     }
 }
+
+// One row multiplied by a constant colour and alpha, then blended: SDL's modulating blend to
+// the digit (each product divided by 255 and truncated, the colour premultiplied by the
+// alpha), so tinted and faded pictures look as they did when SDL drew them. withAlpha: the
+// frame keeps an alpha channel (SDL leaves it zero in one without).
+void ModulatedRow(const Uint32* s, Uint32* d, int n, SDL_Color mod, bool withAlpha) {
+    const uint32_t mr = mod.r, mg = mod.g, mb = mod.b, ma = mod.a;
+    for (int x = 0; x < n; ++x) {
+        const Uint32 p = s[x];
+        uint32_t sa = (p >> 24) * ma / 255;
+        if (sa == 0) {
+            // Nothing of it shows; SDL still rewrites the frame's alpha.
+            if (!withAlpha) d[x] &= 0xFFFFFFu;
+            continue;
+        }
+        uint32_t sr = ((p >> 16) & 0xFF) * mr / 255, sg = ((p >> 8) & 0xFF) * mg / 255, sb = (p & 0xFF) * mb / 255;
+        if (sa < 255) {
+            sr = sr * sa / 255;
+            sg = sg * sa / 255;
+            sb = sb * sa / 255;
+        }
+        const Uint32 q = d[x];
+        const uint32_t ia = 255 - sa;
+        const uint32_t dr = sr + ia * ((q >> 16) & 0xFF) / 255, dg = sg + ia * ((q >> 8) & 0xFF) / 255,
+                       db = sb + ia * (q & 0xFF) / 255;
+        const uint32_t da = withAlpha ? sa + ia * (q >> 24) / 255 : 0;
+        d[x] = da << 24 | dr << 16 | dg << 8 | db;
+    }
+}
 }  // namespace
 
-bool DrawListRenderer::BlitDirect(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Rect r, bool opaque) {
+bool DrawListRenderer::BlitDirect(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Rect r, bool opaque, SDL_Color mod) {
     // SDL blends every pixel of a copy, transparent or not. Pictures here are mostly
     // see-through (glyphs, round icons) or solid, so a software frame copies them itself.
     SDL_Surface* target = DirectTarget();
@@ -242,10 +270,13 @@ bool DrawListRenderer::BlitDirect(SDL_Surface* src, const SDL_Rect* srcRect, SDL
     const int sx = from.x + (area.x - (m_viewportPx.x + r.x)), sy = from.y + (area.y - (m_viewportPx.y + r.y));
     auto* dstRows = static_cast<uint8_t*>(target->pixels);
     const auto* srcRows = static_cast<const uint8_t*>(src->pixels);
+    const bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
+    const bool withAlpha = target->format->format == SDL_PIXELFORMAT_ARGB8888;
     for (int y = 0; y < area.h; ++y) {
         auto* d = reinterpret_cast<Uint32*>(dstRows + static_cast<ptrdiff_t>(area.y + y) * target->pitch) + area.x;
         const auto* s = reinterpret_cast<const Uint32*>(srcRows + static_cast<ptrdiff_t>(sy + y) * src->pitch) + sx;
-        if (opaque) std::copy_n(s, area.w, d);
+        if (!plain) ModulatedRow(s, d, area.w, mod, withAlpha);
+        else if (opaque) std::copy_n(s, area.w, d);
         else BlendRow(s, d, area.w);
     }
     return true;
@@ -332,7 +363,8 @@ void DrawListRenderer::Draw(const DrawList& list, const Rect& viewport, Color ba
             if (c.textIndex < list.texts.size()) DrawTextCmd(list.texts[c.textIndex]);
             continue;
         }
-        SDL_Texture* tex = c.texture ? m_textures.Get(c.texture, c.tint) : nullptr;
+        const TextureCache::Found found = c.texture ? m_textures.Find(c.texture, c.tint) : TextureCache::Found{};
+        SDL_Texture* tex = found.texture;
         if (c.texture && !tex) continue;  // an undecodable image draws nothing, not a white box
         if (tex != batchTexture || clipChanges) {
             Flush(batchTexture);
@@ -346,7 +378,7 @@ void DrawListRenderer::Draw(const DrawList& list, const Rect& viewport, Color ba
             RectQuad q;
             if (i + 6 <= end && AsRectQuad(&list.vertices[i], q)) {
                 Flush(batchTexture);
-                DrawRectQuad(c, tex, q);
+                DrawRectQuad(found, q);
                 i += 6;
                 continue;
             }
@@ -395,8 +427,7 @@ void DrawListRenderer::DrawTextCmd(const DrawText& t) {
         if (unscaled) {
             const SDL_Rect dst{static_cast<int>(std::lround(tl0.x)), static_cast<int>(std::lround(tl0.y)), e->width,
                                e->height};
-            const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-            if (e->pixels && plain && BlitDirect(e->pixels, nullptr, dst, false)) return;
+            if (e->pixels && BlitDirect(e->pixels, nullptr, dst, false, c)) return;
             SDL_RenderCopy(m_renderer, e->texture, nullptr, &dst);
         } else {
             const SDL_FRect dst{tl0.x, tl0.y, br.x - tl0.x, br.y - tl0.y};

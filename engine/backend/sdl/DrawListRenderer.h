@@ -52,12 +52,14 @@ private:
     // A picture's part copied at its size, untinted, straight into a software renderer's
     // target at r (viewport pixels), blended as SDL blends; opaque: every pixel of the part is
     // solid. False (nothing drawn) when there is no such target or format.
-    bool BlitDirect(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Rect r, bool opaque);
+    // With a colour and alpha other than white: each pixel multiplied by them first, blended
+    // exactly as SDL's own modulating blend does.
+    bool BlitDirect(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Rect r, bool opaque, SDL_Color mod = {255, 255, 255, 255});
     // The software target that direct writes go to, when it is 32-bit and needs no lock.
     SDL_Surface* DirectTarget() const;
     // r (viewport pixels) as output pixels inside the viewport, the clip and the target.
     bool DirectArea(SDL_Surface* target, SDL_Rect r, SDL_Rect& area) const;
-    void DrawRectQuad(const DrawCmd& cmd, SDL_Texture* tex, const RectQuad& q);
+    void DrawRectQuad(const TextureCache::Found& found, const RectQuad& q);
     void Flush(SDL_Texture* texture);
     void DrawTextCmd(const DrawText& t);
 

@@ -105,11 +105,21 @@ void TextureCache::Free(Entry& e) {
 }
 
 bool TextureCache::Opaque(const Texture* texture, Tint tint, int sx, int sy, int sw, int sh) {
-    if (!m_keepPixels || !Get(texture, tint)) return false;
-    Entry& e = m_entries[texture];
-    const ScaledKey key{e.id, static_cast<int>(tint), sx, sy, sw, sh, 0, 0};
+    return Opaque(Find(texture, tint), sx, sy, sw, sh);
+}
+
+TextureCache::Found TextureCache::Find(const Texture* texture, Tint tint) {
+    SDL_Texture* t = Get(texture, tint);
+    if (!t) return {};
+    const Entry& e = m_entries[texture];
+    return {t, e.pixels[static_cast<size_t>(tint)], e.id, tint};
+}
+
+bool TextureCache::Opaque(const Found& found, int sx, int sy, int sw, int sh) {
+    if (!m_keepPixels || !found.texture) return false;
+    const ScaledKey key{found.id, static_cast<int>(found.tint), sx, sy, sw, sh, 0, 0};
     if (auto it = m_opaque.find(key); it != m_opaque.end()) return it->second;
-    SDL_Surface* src = e.pixels[static_cast<size_t>(tint)];
+    SDL_Surface* src = found.pixels;
     bool opaque = src && sx >= 0 && sy >= 0 && sw > 0 && sh > 0 && sx + sw <= src->w && sy + sh <= src->h;
     for (int y = sy; opaque && y < sy + sh; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + y * src->pitch);
@@ -154,11 +164,14 @@ SDL_Surface* TextureCache::Pixels(const Texture* texture, Tint tint) {
 TextureCache::Piece TextureCache::Scaled(const Texture* texture, Tint tint, int sx, int sy, int sw, int sh, int w,
                                          int h) {
     if (!m_keepPixels || w <= 0 || h <= 0 || w * h > kMaxScaledArea) return {};
-    if (!Get(texture, tint)) return {};
-    Entry& e = m_entries[texture];
-    SDL_Surface* src = e.pixels[static_cast<size_t>(tint)];
+    return Scaled(Find(texture, tint), sx, sy, sw, sh, w, h);
+}
+
+TextureCache::Piece TextureCache::Scaled(const Found& found, int sx, int sy, int sw, int sh, int w, int h) {
+    if (!m_keepPixels || w <= 0 || h <= 0 || w * h > kMaxScaledArea || !found.texture) return {};
+    SDL_Surface* src = found.pixels;
     if (!src || sx < 0 || sy < 0 || sw <= 0 || sh <= 0 || sx + sw > src->w || sy + sh > src->h) return {};
-    const ScaledKey key{e.id, static_cast<int>(tint), sx, sy, sw, sh, w, h};
+    const ScaledKey key{found.id, static_cast<int>(found.tint), sx, sy, sw, sh, w, h};
     if (auto it = m_scaled.find(key); it != m_scaled.end()) {
         m_scaledLru.splice(m_scaledLru.begin(), m_scaledLru, it->second);
         return it->second->second;

@@ -40,6 +40,19 @@ public:
     // Drops the ready-scaled copies (a new screen scales other pictures).
     void ClearScaled();
 
+    // What one look-up finds for a texture and tint, for a whole draw command: the texture,
+    // its kept pixels (or null) and the entry it came from.
+    struct Found {
+        SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;
+        uint64_t id = 0;
+        Tint tint = Tint::Default;
+    };
+    Found Find(const Texture* texture, Tint tint = Tint::Default);
+    // Scaled and Opaque for what Find answered, without looking it up again.
+    Piece Scaled(const Found& found, int sx, int sy, int sw, int sh, int w, int h);
+    bool Opaque(const Found& found, int sx, int sy, int sw, int sh);
+
     // Null when the bytes do not decode (logged once per asset).
     SDL_Texture* Get(const Texture* texture, Tint tint = Tint::Default);
     // The decoded pixels behind Get; null unless pixels are kept.

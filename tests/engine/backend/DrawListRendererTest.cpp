@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -232,6 +233,56 @@ TEST_F(DrawListRendererTest, CopiedPicturesBlendAsSdlDoes) {
             if (alphas[x] == 0) EXPECT_EQ(got, under);
             else if (alphas[x] == 255) EXPECT_EQ(got & 0xFFFFFFu, colour(x, 0) & 0xFFFFFFu);
             else EXPECT_TRUE(Near(got, expected));
+        }
+    }
+    SDL_FreeSurface(one);
+    SDL_FreeSurface(ground);
+}
+
+// Tinted and faded pictures go through the frame's own modulating blend: each pixel must come
+// out exactly as SDL's blend with the same colour and alpha gives it, solid parts included.
+TEST_F(DrawListRendererTest, TintedAndFadedPicturesBlendAsSdlDoes) {
+    const uint8_t alphas[] = {0, 1, 64, 128, 200, 254, 255, 255, 255, 255, 90, 30, 7};
+    constexpr int w = static_cast<int>(sizeof(alphas));
+    const auto colour = [&](int x, int) { return uint32_t{alphas[x]} << 24 | (0x3F8F7Au ^ static_cast<uint32_t>(x * 0x0A0B0C)); };
+    kw::Texture tex("alphas", kwtest::MakePng(w, 1, colour));
+    kw::Texture solid("solid", kwtest::MakePng(w, 1, [&](int x, int) { return 0xFF000000u | (colour(x, 0) & 0xFFFFFFu); }));
+    struct Case {
+        const char* name;
+        kw::Color mod;
+        const kw::Texture* texture;
+    };
+    const Case cases[] = {
+        {"tinted", kw::Color::FromRgba8(200, 120, 40), &tex},
+        {"faded", kw::Color::FromRgba8(255, 255, 255, 100), &tex},
+        {"tinted and faded", kw::Color::FromRgba8(90, 250, 160, 180), &tex},
+        {"a solid picture tinted", kw::Color::FromRgba8(10, 200, 255), &solid},
+        {"a solid picture faded", kw::Color::FromRgba8(255, 255, 255, 20), &solid},
+    };
+    SDL_Surface* one = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* ground = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, target.surface->format->format);
+    SDL_SetSurfaceBlendMode(one, SDL_BLENDMODE_BLEND);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kw::DrawList list;
+        list.clearColor = kw::Color::FromRgba8(0xF5, 0xEC, 0xDB);
+        AddQuad(list, 0, 40, 64, 64, kw::Color::FromRgba8(0x80, 0x20, 0xC0));  // a second ground
+        AddQuad(list, 3, 10, 3 + w, 11, c.mod, c.texture);                      // over paper
+        AddQuad(list, 3, 50, 3 + w, 51, c.mod, c.texture);                      // over purple
+        drawer.Draw(list, viewport, bars);
+        const SDL_Color m{static_cast<Uint8>(std::lround(c.mod.r * 255)), static_cast<Uint8>(std::lround(c.mod.g * 255)),
+                          static_cast<Uint8>(std::lround(c.mod.b * 255)), static_cast<Uint8>(std::lround(c.mod.a * 255))};
+        SDL_SetSurfaceColorMod(one, m.r, m.g, m.b);
+        SDL_SetSurfaceAlphaMod(one, m.a);
+        for (const auto& [row, under] : {std::pair{63 - 10, 0xFFF5ECDBu}, std::pair{63 - 50, 0xFF8020C0u}}) {
+            for (int x = 0; x < w; ++x) {
+                SCOPED_TRACE("picture alpha " + std::to_string(alphas[x]) + " at " + std::to_string(x));
+                const uint32_t pixel = c.texture == &tex ? colour(x, 0) : (0xFF000000u | (colour(x, 0) & 0xFFFFFFu));
+                *static_cast<uint32_t*>(one->pixels) = pixel;
+                *static_cast<uint32_t*>(ground->pixels) = under;
+                SDL_BlitSurface(one, nullptr, ground, nullptr);
+                EXPECT_EQ(target.At(3 + x, row) & 0xFFFFFFu, *static_cast<uint32_t*>(ground->pixels) & 0xFFFFFFu);
+            }
         }
     }
     SDL_FreeSurface(one);
