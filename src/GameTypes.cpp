@@ -13,6 +13,8 @@
 #include "src/gameplay/BagSlot.h"
 #include "src/gameplay/Battle.h"
 #include "src/gameplay/BuffInfoUI.h"
+#include "src/gameplay/SettingsButton.h"
+#include "src/gameplay/SettingsUI.h"
 #include "src/gameplay/WelcomeBackUI.h"
 #include "src/gameplay/Guide.h"
 #include "src/gameplay/GuideUI.h"
@@ -150,6 +152,8 @@ void RegisterGameTypes(kw::Registry& r) {
         .Field("Tip", &GuideUI::Tip)
         .Field("DragTip", &GuideUI::DragTip);
     MainUI::Register(r);
+    SettingsUI::Register(r);
+    r.Component<SettingsButton>("SettingsButton");
     RegisterWidgetTypes(r);
     RegisterAdsTypes(r);
 }

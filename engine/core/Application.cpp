@@ -3,7 +3,10 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <system_error>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -90,6 +93,40 @@ std::string Application::version() { return State().identity.version; }
 
 void Application::Quit() { State().quit = true; }
 bool Application::isQuitRequested() { return State().quit; }
+
+namespace {
+struct Focus {
+    bool focused = true;
+    int nextId = 1;
+    std::vector<std::pair<int, std::function<void(bool)>>> listeners;
+};
+Focus& FocusState() {
+    static Focus focus;
+    return focus;
+}
+}  // namespace
+
+bool Application::isFocused() { return FocusState().focused; }
+
+void Application::SetFocused(bool focused) {
+    Focus& f = FocusState();
+    if (f.focused == focused) return;
+    f.focused = focused;
+    const auto listeners = f.listeners;  // a listener may remove itself
+    for (const auto& [id, listener] : listeners)
+        if (listener) listener(focused);
+}
+
+int Application::AddFocusListener(std::function<void(bool)> listener) {
+    Focus& f = FocusState();
+    f.listeners.emplace_back(f.nextId, std::move(listener));
+    return f.nextId++;
+}
+
+void Application::RemoveFocusListener(int id) {
+    auto& l = FocusState().listeners;
+    std::erase_if(l, [id](const auto& entry) { return entry.first == id; });
+}
 void Application::ResetQuit() { State().quit = false; }
 
 bool Application::EnsureDirectory(const std::string& dir) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace kw {
@@ -42,6 +43,13 @@ public:
     static void Quit();
     static bool isQuitRequested();
     static void ResetQuit();
+
+    // Whether the game's window has the focus (always, without a window). Listeners hear
+    // each change; an id comes back for removal.
+    static bool isFocused();
+    static void SetFocused(bool focused);
+    static int AddFocusListener(std::function<void(bool)> listener);
+    static void RemoveFocusListener(int id);
 
     // Makes the directory and its parents; false (and a logged error) when it cannot.
     static bool EnsureDirectory(const std::string& dir);

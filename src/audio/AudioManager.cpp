@@ -220,8 +220,26 @@ void AudioManager::RevertMuteMusicFade() {
         if (ref) FadeVolume(ref.Get(), target, 2.f);
 }
 
+void AudioManager::SetUnfocusedQuiet(bool quiet) {
+    if (quiet == m_unfocusedQuiet) return;
+    m_unfocusedQuiet = quiet;
+    // Only the tracks that were sounding come back; a resting track stays at rest.
+    if (quiet) {
+        m_pausedForFocus.clear();
+        for (auto& ref : musicSources)
+            if (ref && ref->isPlaying()) {
+                ref->Pause();
+                m_pausedForFocus.push_back(ref);
+            }
+    } else {
+        for (auto& ref : m_pausedForFocus)
+            if (ref) ref->UnPause();
+        m_pausedForFocus.clear();
+    }
+}
+
 void AudioManager::PlayOnce(const std::string& id, float value) {
-    if (!m_audioSource || m_audioSource->mute()) return;
+    if (!m_audioSource || m_audioSource->mute() || m_unfocusedQuiet) return;
     auto it = m_loadedAudioClipDict.find(id);
     if (it == m_loadedAudioClipDict.end()) {
         const std::string asset = AUDIO_PATH + id;

@@ -35,6 +35,11 @@ public:
     // Covers both music sources, so a track that lands on the second one stays silent too.
     void IsMusicMute(bool value);
 
+    // While the window is away (unfocused and set so): music paused, effects silent; the
+    // stored mutes stay as they are.
+    void SetUnfocusedQuiet(bool quiet);
+    bool UnfocusedQuiet() const { return m_unfocusedQuiet; }
+
     void SetAudioVolume(float f);
     void SetMusicVolume(float f);
     // The last volumes set (the sources' volumes once they exist).
@@ -89,6 +94,8 @@ private:
     kw::Ref<kw::Component> m_host;
     kw::Ref<kw::GameObject> m_root;
     float m_audioVolume = 1;
+    bool m_unfocusedQuiet = false;
+    std::vector<kw::Ref<kw::AudioSource>> m_pausedForFocus;
     float m_musicVolume = 1;
 };
 

@@ -16,6 +16,7 @@
 #include "src/audio/AudioManager.h"
 #include "src/core/HeldItems.h"
 #include "src/core/LoadManager.h"
+#include "src/gameplay/PlayerSettings.h"
 #include "src/core/LoadingUI.h"
 #include "src/core/PlayerManager.h"
 #include "src/gameplay/MainTipUI.h"
@@ -131,6 +132,7 @@ kw::Routine GameBase::Init() {
     EscapeKey::Install();
     co_await PoolManager::Instance()->Init(this);
     co_await AudioManager::Instance()->Init(this);
+    PlayerSettings::Install();
     co_await PlayerManager::Instance()->Init(this);
     co_await SensitiveManager::Instance()->Init(this);
 

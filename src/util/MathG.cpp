@@ -56,7 +56,23 @@ std::string MathG::ToTimeString(int32_t v) {
     return text;
 }
 
-std::string MathG::NumToStringBig(int64_t num) { return NumToStringBig(num, LiveLanguage()); }
+namespace {
+bool g_shortNumbers = true;
+}  // namespace
+
+void MathG::SetShortNumbers(bool value) { g_shortNumbers = value; }
+bool MathG::ShortNumbers() { return g_shortNumbers; }
+
+std::string MathG::GroupedDigits(int64_t num) {
+    const uint64_t magnitude = num < 0 ? 0 - static_cast<uint64_t>(num) : static_cast<uint64_t>(num);
+    std::string digits = std::to_string(magnitude);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
+    return num < 0 ? "-" + digits : digits;
+}
+
+std::string MathG::NumToStringBig(int64_t num) {
+    return g_shortNumbers ? NumToStringBig(num, LiveLanguage()) : GroupedDigits(num);
+}
 
 std::string MathG::NumToStringBig(int64_t num, int language) {
     if (num == 0) return "0";

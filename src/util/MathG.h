@@ -29,7 +29,11 @@ public:
     static std::string ToTimeString(int32_t seconds);
 
     // Short form of power and merits in the live account's language.
+    // Short unless the player chose full numbers: then every digit, grouped by threes.
     static std::string NumToStringBig(int64_t num);
+    static void SetShortNumbers(bool value);
+    static bool ShortNumbers();
+    static std::string GroupedDigits(int64_t num);
     // The same for a given LanguageType (0 CN uses the 万/亿 terms, others k and m).
     static std::string NumToStringBig(int64_t num, int language);
 

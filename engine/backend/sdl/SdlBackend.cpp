@@ -39,6 +39,7 @@ Key MapKey(SDL_Keycode k) {
         case SDLK_RIGHT: return Key::Right;
         case SDLK_UP: return Key::Up;
         case SDLK_DOWN: return Key::Down;
+        case SDLK_F11: return Key::F11;
         case SDLK_F12: return Key::F12;
         default: return Key::Unknown;
     }
@@ -145,6 +146,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& o) {
     auto holder = std::make_shared<Holder>(Holder{b->m_fonts, b->m_text});
     TextService::Install(std::make_shared<SdlTextService>(std::shared_ptr<TextEngine>(holder, holder->text.get())));
     b->UpdateLayout();
+    SDL_Window* window = b->m_window;
+    Screen::SetWindowHooks({[window](bool on) { SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); },
+                            [window](int w, int h) { SDL_SetWindowSize(window, w, h); }});
+    if (Screen::fullScreen()) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     // Text input (and an IME) only while a field wants it.
     SDL_StopTextInput();
     SDL_RendererInfo info{};
@@ -157,6 +162,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& o) {
 SdlBackend::~SdlBackend() {
     m_drawer.reset();
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    Screen::SetWindowHooks({});
     if (m_window) SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -224,6 +230,10 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
                 e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
                 UpdateLayout();
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) Application::Quit();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::SetFocused(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::SetFocused(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESIZED && !Screen::fullScreen())
+                Screen::ReportWindowSize(e.window.data1, e.window.data2);
             break;
         case SDL_KEYDOWN: {
             // While a field takes text, its editing keys (Escape too) are the field's, repeats included.

@@ -1,0 +1,65 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "src/ui/framework/UIBase.h"
+#include "src/ui/widgets/SliderButton.h"
+
+namespace kw {
+class Registry;
+}
+
+namespace kindwater {
+
+// The settings: volumes and mutes, language, number style, full screen, quiet when away, the
+// player's name, a new game behind a confirmation, and the credits. Every change applies at
+// once (PlayerSettings keeps it).
+class SettingsUI : public UIBase {
+public:
+    static void Register(kw::Registry& registry);
+
+    kw::Ref<kw::Slider> MusicSlider;
+    kw::Ref<SliderButton> MusicSwitch;
+    kw::Ref<kw::Slider> SoundSlider;
+    kw::Ref<SliderButton> SoundSwitch;
+    // In LanguageType order: CN, EN, TCN, JP.
+    std::vector<kw::Ref<kw::Button>> LangBtns;
+    kw::Ref<SliderButton> NumberSwitch;
+    kw::Ref<SliderButton> FullScreenSwitch;
+    kw::Ref<SliderButton> FocusSwitch;
+    kw::Ref<kw::InputField> NameInput;
+    kw::Ref<kw::Button> RandomNameBtn;
+    kw::Ref<kw::Text> NameHint;
+    kw::Ref<kw::Button> NewGameBtn;
+    kw::Ref<kw::Button> CreditsBtn;
+    kw::Ref<kw::Button> CloseBtn;
+    kw::Ref<kw::GameObject> Credits;
+    kw::Ref<kw::Button> CreditsCloseBtn;
+    kw::Ref<kw::GameObject> Confirm;
+    kw::Ref<kw::Button> ConfirmYes;
+    kw::Ref<kw::Button> ConfirmNo;
+
+    void Awake() override;
+    void OnOpen() override;
+    void OnClose() override;
+    kw::Button* BackgroundButton() override { return CloseBtn.Get(); }
+
+    // What the controls show, read again from the settings.
+    void ShowSettings();
+    // The name typed in, checked and kept; the reason shown when it is refused.
+    void CommitName(const std::string& name);
+
+private:
+    void ShowLanguage();
+    void Click();
+    std::vector<int> m_listeners;
+    int m_languageListener = 0;
+};
+
+}  // namespace kindwater
