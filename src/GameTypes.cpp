@@ -34,6 +34,7 @@
 #include "src/scene/InputManager.h"
 #include "src/ui/framework/BaseSlot.h"
 #include "src/ui/framework/CommonGroup.h"
+#include "src/ui/framework/DialogTypes.h"
 #include "src/ui/widgets/WidgetTypes.h"
 #include "src/core/LoadingUI.h"
 #include "src/core/SceneHelper.h"
@@ -156,6 +157,7 @@ void RegisterGameTypes(kw::Registry& r) {
     r.Component<SettingsButton>("SettingsButton");
     RegisterWidgetTypes(r);
     RegisterAdsTypes(r);
+    RegisterDialogTypes(r);
 }
 
 }  // namespace kindwater

@@ -70,6 +70,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
     cli.add_flag("--bundles", o.bundles, "Load assets from the asset bundles instead of the folder");
     cli.add_flag("--start-battle", o.startBattle, "Press start as soon as start-up is ready");
     cli.add_flag("--autoplay", o.autoplay, "Play by itself through the game's own pointer events");
+    cli.add_flag("--debug", o.debug, "Let F12 open the debug window (grants items, buffs, power, merit)");
     cli.add_flag("--fast", o.fast, "Headless only: run frames back to back instead of in real time");
     cli.add_option("--screenshot", screenshot, "Save a PNG of one frame (the last, or --screenshot-at)")
         ->type_name("FILE");

@@ -23,6 +23,7 @@
 #include "engine/ui/UIRenderer.h"
 #include "src/GameSetup.h"
 #include "src/gameplay/Autoplay.h"
+#include "src/ui/framework/DebugUI.h"
 #include "src/save/GameDataManager.h"
 
 namespace kindwater::app {
@@ -93,6 +94,7 @@ int RunGame(const GameOptions& o) {
     }
 
     if (o.autoplay) Autoplay::Install();
+    if (o.debug) DebugUI::InstallKey();
     if (o.fast && !headless) kw::Log::Warning("--fast only applies to headless runs; the window keeps real time");
     // Fast headless runs draw only the frames a screenshot needs; the rest is pure game time.
     const bool fast = headless && o.fast;

@@ -72,6 +72,9 @@ TEST(CommandLine, GoodValuesAreRead) {
     EXPECT_EQ(p.options.seed, UINT32_MAX);
     EXPECT_EQ(p.options.screenshotAt, 0.0);
     EXPECT_EQ(p.options.dataDir, "x");
+    // The debug window is off unless asked for.
+    EXPECT_FALSE(p.options.debug);
+    EXPECT_TRUE(Parse({"--debug"}).options.debug);
     EXPECT_EQ(Parse({"--help"}).code, 0);
     EXPECT_EQ(Parse({"--version"}).code, 0);
 }
