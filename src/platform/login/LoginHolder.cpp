@@ -26,8 +26,10 @@ void LoginHolder::Save() {
     if (!root || !root->Account) return;  // before start-up made the account there is nothing to keep
     root->Account->set_savetime(MathG::ConvertDateTimeToLong(kw::Clock::Now()));
     // Items the pointer holds are still the player's: the save writes them back.
+    const RpcData::Account* toSave = root->AccountToSave();
     // A failure is logged and told to the player by the store; the next tick tries again.
-    GameDataManager::Instance()->Save(*root->AccountToSave(), "save");
+    if (GameDataManager::Instance()->Save(*toSave, "save") && toSave != root->Account.get())
+        kw::Log::Info("Saved with the held creatures put back");
 }
 
 void LoginHolder::SaveOnClose() {
