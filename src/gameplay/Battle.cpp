@@ -11,6 +11,7 @@
 #include "src/core/LoadManager.h"
 #include "src/gameplay/BuffSystem.h"
 #include "src/gameplay/MainUI.h"
+#include "src/gameplay/Moments.h"
 #include "src/gameplay/WelcomeBackUI.h"
 #include "src/platform/login/LoginHolder.h"
 #include "src/ui/framework/UIManager.h"
@@ -84,6 +85,7 @@ void Battle::UpdateLevel() {
         }
     }
     if (!CacheMerit) CacheMerit = CurrentMerit;
+    if (init) Moments::Title(CurrentMerit->ID);
 }
 
 void Battle::StartBattle() {
@@ -104,6 +106,8 @@ void Battle::StartBattle() {
     m_lastFrameMs = now;
 
     init = true;
+    Moments::Reset();
+    Moments::Title(CurrentMerit ? CurrentMerit->ID : BaseTitle);
     LoadManager::Instance()->LoadScene("Main", [this] { return LoadMain(); }, [this] { LoadMainOver(); });
 }
 
@@ -180,6 +184,7 @@ void Battle::CapPower() {
 void Battle::Tick() {
     GameBase* root = GameBase::Instance();
     if (!root || !root->Account) return;
+    Moments::Second();
     RpcData::Account& account = *root->Account;
     MainUI* main = UIManager::GetUI<MainUI>();
 

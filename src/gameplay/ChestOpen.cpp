@@ -23,6 +23,7 @@
 #include "src/gameplay/BuffSlot.h"
 #include "src/gameplay/Battle.h"
 #include "src/gameplay/MainUI.h"
+#include "src/gameplay/Moments.h"
 #include "src/msg/MsgDefine.h"
 #include "src/msg/MsgManager.h"
 #include "src/res/AtlasManager.h"
@@ -70,6 +71,7 @@ void Arrive(Bag& bag, Landing& landing, kw::GameObject* icon) {
         item->set_num(item->num() + 1);
     }
     if (item) {
+        Moments::Creature(landing.itemId);
         if (!landing.slot) {
             BagSlot* found = bag.FindItem(landing.itemId);
             landing.slot = found ? found : bag.NewSlot(*item);

@@ -12,6 +12,7 @@
 #include "src/gameplay/BuffSystem.h"
 #include "src/gameplay/ChestLook.h"
 #include "src/gameplay/MapSelectUI.h"
+#include "src/gameplay/Moments.h"
 #include "src/msg/MsgDefine.h"
 #include "src/msg/MsgManager.h"
 #include "src/platform/ads/AdsUI.h"
@@ -260,6 +261,7 @@ void MainUI::ChangeMap(const std::string& mapId) {
         return;
     }
     MapCfg = row;
+    Moments::Place(row->ID);
     if (Map) {
         if (kw::Sprite* sprite = AtlasManager::GetSprite(row->Map)) Map->SetSprite(sprite);
     }
