@@ -1,6 +1,8 @@
 #include "src/gameplay/Autoplay.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -11,6 +13,8 @@
 #include "engine/ui/UIRenderer.h"
 #include "src/config/ChestCfg.h"
 #include "src/config/ConfigManager.h"
+#include "src/config/ItemCfg.h"
+#include "src/config/MapCfg.h"
 #include "src/core/GameBase.h"
 #include "src/gameplay/BagSlot.h"
 #include "src/gameplay/Battle.h"
@@ -31,6 +35,35 @@ kw::PointerSample Sample(kw::PointerSample::Phase phase, kw::Vec2 at) {
     s.phase = phase;
     s.position = at;
     return s;
+}
+
+// The map (its row) where one item of this id earns the most merit; nothing for an unknown item.
+const MapCfg* BestMapFor(const std::string& itemId) {
+    const ItemCfg* item = ConfigManager::GetConfigByID<ItemCfg>(itemId);
+    if (!item) return nullptr;
+    const MapCfg* best = nullptr;
+    int32_t bestMerit = 0;
+    for (const MapCfg* map : ConfigManager::GetConfigList<MapCfg>()) {
+        if (map->Index < 0 || static_cast<size_t>(map->Index) >= item->Merit.size()) continue;
+        const int32_t merit = item->Merit[static_cast<size_t>(map->Index)];
+        if (!best || merit > bestMerit) {
+            best = map;
+            bestMerit = merit;
+        }
+    }
+    return best;
+}
+
+// The first stack in the bag that still holds items: the one released next.
+BagSlot* NextStack(const MainUI::Controls& view) {
+    for (BagSlot* slot : view.Bag->Slots<BagSlot>())
+        if (slot && slot->item && slot->item->num() > 0) return slot;
+    return nullptr;
+}
+
+bool GuideShowing() {
+    GuideUI* guide = UIManager::GetUI<GuideUI>();
+    return guide && guide->gameObject()->activeInHierarchy();
 }
 }  // namespace
 
@@ -109,11 +142,23 @@ void Autoplay::Decide() {
     const MainUI::Controls view = main->View();
 
     if (MapSelectUI* select = UIManager::GetUI<MapSelectUI>()) {
-        for (const auto& slot : select->Slots)
+        // Out of the tutorial, the place where the next stack earns most; in it, the first place,
+        // which is the one the tutorial frames.
+        size_t want = select->Slots.size();
+        if (!GuideShowing())
+            if (BagSlot* next = NextStack(view))
+                if (const MapCfg* best = BestMapFor(next->item->id())) {
+                    const auto& maps = ConfigManager::GetConfigList<MapCfg>();
+                    want = static_cast<size_t>(std::find(maps.begin(), maps.end(), best) - maps.begin());
+                }
+        for (size_t i = 0; i < select->Slots.size(); ++i) {
+            MapPosSlot* slot = select->Slots[i].Get();
+            if (want < select->Slots.size() && i != want) continue;
             if (slot && slot->Btn && slot->Btn->interactable && ScreenCentre(*slot->Btn, at)) {
                 Tap(at);
                 return;
             }
+        }
         return;
     }
 
@@ -141,15 +186,26 @@ void Autoplay::Decide() {
     if (main->ChestView()) {
         const auto& rows = ConfigManager::GetConfigList<ChestCfg>();
         const auto slots = view.Chests->Slots<BaseSlot>();
-        BaseSlot* best = nullptr;
-        int64_t bestPower = -1;
+        BaseSlot* dearest = nullptr;
+        BaseSlot* affordable = nullptr;
+        int64_t dearestPrice = -1, affordablePrice = -1;
         for (size_t i = 0; i < slots.size() && i < rows.size(); ++i) {
             kw::Button* b = slots[i] ? slots[i]->Btn.Get() : nullptr;
-            if (b && b->interactable && rows[i]->Power <= power && rows[i]->Power > bestPower) {
-                best = slots[i];
-                bestPower = rows[i]->Power;
+            if (!b || !b->interactable) continue;
+            if (rows[i]->Power > dearestPrice) {
+                dearest = slots[i];
+                dearestPrice = rows[i]->Power;
+            }
+            if (rows[i]->Power <= power && rows[i]->Power > affordablePrice) {
+                affordable = slots[i];
+                affordablePrice = rows[i]->Power;
             }
         }
+        // Saves up for the dearest open chest, the best buy, as a player would; a cheaper one
+        // only when the title's store could never hold the dearest's price.
+        const Battle* battle = Battle::Instance();
+        const int64_t cap = battle && battle->CurrentMerit ? battle->CurrentMerit->Max : 0;
+        BaseSlot* best = dearestPrice <= power ? dearest : (dearestPrice > cap ? affordable : nullptr);
         if (best && ScreenCentre(*best->Btn, at)) {
             Tap(at);
             return;
@@ -161,8 +217,14 @@ void Autoplay::Decide() {
     if (main->MapView()) {
         kw::Vec2 target;
         if (bagFull && view.MapGrid && ScreenCentre(*view.MapGrid, target)) {
-            for (BagSlot* slot : view.Bag->Slots<BagSlot>()) {
-                if (slot && slot->item && slot->item->num() > 0 && ScreenCentre(*slot, at)) {
+            if (BagSlot* next = NextStack(view)) {
+                // A stack is taken where it belongs: another place first when this one is not its best.
+                const MapCfg* best = BestMapFor(next->item->id());
+                if (best && best != main->CurrentMap() && !GuideShowing() && view.MapBtn && ScreenCentre(*view.MapBtn, at)) {
+                    Tap(at);
+                    return;
+                }
+                if (ScreenCentre(*next, at)) {
                     Drag(at, target, 1.0f);
                     return;
                 }

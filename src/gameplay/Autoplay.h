@@ -12,10 +12,10 @@ namespace kindwater {
 
 class MainUI;
 
-// Plays the game through its own pointer events, as a player would: press start, buy the
-// dearest chest the power allows, pick a map, drag the bag's stacks onto the release area,
-// follow the tutorial's highlighted control while it runs, and now and then do a good deed in
-// the Blessing window, watching its advert to the end.
+// Plays the game through its own pointer events, as a player would: press start, save up for
+// and buy the dearest open chest, take each stack to the place where it earns most, drag it
+// onto the release area, follow the tutorial's highlighted control while it runs, and now and
+// then do a good deed in the Blessing window, watching its advert to the end.
 class Autoplay {
 public:
     // Hooks the player into the engine's input phase; the id removes it (kw::Engine::RemoveHook).
@@ -37,13 +37,15 @@ private:
     // The Blessing window's turn: false when it is not the moment for one.
     bool Bless(MainUI& main);
 
-    // Game time between two visits to the Blessing window.
-    static constexpr float BlessEvery = 40.f;
+    // Game time between two visits to the Blessing window: a deed now and then, not the day's
+    // allowance in one sitting. The first comes sooner, once the tutorial is well behind.
+    static constexpr float BlessEvery = 480.f;
+    static constexpr float FirstBless = 180.f;
 
     std::deque<Gesture> m_gestures;
     float m_clock = 0;
     float m_idle = 0;  // time to wait after a gesture before looking again
-    float m_sinceBless = 0;
+    float m_sinceBless = BlessEvery - FirstBless;
     int m_deeds = 0;  // deeds chosen so far; they take turns
 };
 

@@ -65,7 +65,8 @@ TEST_F(EndToEndTest, TenMinutesOfAutoplaySurviveARestart) {
     Battle* battle = Battle::Instance();
     ASSERT_TRUE(battle && battle->Started()) << "autoplay never pressed start";
     ASSERT_NE(kindwater::UIManager::GetUI<kindwater::MainUI>(), nullptr);
-    const Snapshot live = Take(*root->Account);
+    // The account as the game saves it: creatures the pointer holds mid-drag are still the player's.
+    const Snapshot live = Take(*root->AccountToSave());
     const std::string title = battle->CurrentMerit ? battle->CurrentMerit->Name : Battle::BaseTitle;
     std::printf("after 10 min: merits %lld, power %lld, title %s, %zu bag stacks, %zu buffs\n",
                 static_cast<long long>(live.merits), static_cast<long long>(live.power), title.c_str(),
