@@ -76,11 +76,11 @@ const std::map<std::string, IconStyle>& ChestStyles() {
     static const std::map<std::string, IconStyle> s = {
         {"1", {"🧺", Tone::Paper, 0, 1, 1, 1, true}},   // street stall
         {"3", {"🐟", Tone::Paper, 0, 1, 1, 0.85f, true, "⚖"}},  // fish market
-        {"5", {"🐾", Tone::Jade, 0, 1, 1, 1, true}},   // pet shop
-        {"7", {"⚓", Tone::Sea, 0, 1, 1, 1, true}},    // harbour
-        {"9", {"🌾", Tone::Jade, 0, 1, 1, 1, true}},   // farm
-        {"11", {"🏮", Tone::Rose, 0, 1, 1, 1, true}},  // temple fair
-        {"13", {"🐉", Tone::Gold, 0, 1, 1, 1, true}},  // the dragon gate: the rarest finds
+        {"6", {"🐾", Tone::Jade, 0, 1, 1, 1, true}},   // pet shop
+        {"9", {"⚓", Tone::Sea, 0, 1, 1, 1, true}},    // harbour
+        {"13", {"🌾", Tone::Jade, 0, 1, 1, 1, true}},  // farm
+        {"17", {"🏮", Tone::Rose, 0, 1, 1, 1, true}},  // temple fair
+        {"21", {"🐉", Tone::Gold, 0, 1, 1, 1, true}},  // the dragon gate: the rarest finds
     };
     return s;
 }
