@@ -29,6 +29,7 @@
 #include "src/res/Atlas.h"
 #include "src/res/PoolData.h"
 #include "src/platform/ads/AdsTypes.h"
+#include "src/platform/analytics/AnalysisFirebase.h"
 #include "src/platform/analytics/AnalysisHolder.h"
 #include "src/platform/login/LoginHolder.h"
 #include "src/scene/InputManager.h"
@@ -63,6 +64,7 @@ void RegisterGameTypes(kw::Registry& r) {
     r.Enum<Platformtype>("Platformtype").Value("ios", Platformtype::ios).Value("gp", Platformtype::gp);
     r.Component<LoginHolder>("LoginHolder");
     r.Component<AnalysisHolder>("AnalysisHolder");
+    r.Component<AnalysisFirebase>("AnalysisFirebase", kw::Base<AnalysisHolder>{});
     r.Component<DelayMute>("DelayMute").Field("main", &DelayMute::main);
     r.Component<GameBase>("GameBase")
         .Field("Platform", &GameBase::Platform)

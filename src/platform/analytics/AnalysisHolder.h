@@ -4,8 +4,8 @@
 
 namespace kindwater {
 
-// The analytics adapter placed in the first scene. This build has no analytics platform, so
-// its start-up step only waits a frame.
+// The analytics adapter placed in the first scene. The base serves a build without an
+// analytics platform: its start-up step only waits a frame.
 class AnalysisHolder : public kw::Component {
 public:
     virtual kw::Routine Init();
