@@ -4,12 +4,21 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/audio/Loudness.h"
+
 namespace artgen {
 namespace {
 
 constexpr int kFxRate = 22050;
 constexpr int kMusicRate = 32000;
 constexpr float kTau = 6.28318531f;
+// The mix: effects peak at most here, so a few landing together still leave headroom; music is
+// levelled to a broadcast loudness and kept off full scale by a limiter.
+constexpr float kFxCeilingDbfs = -6.5f;
+constexpr double kMusicLufs = -20.0;
+constexpr float kMusicCeilingDbfs = -1.f;
+
+float DbToGain(float db) { return std::pow(10.f, db / 20.f); }
 
 // A small fixed-seed generator: the noise in the effects must be the same on every build.
 class Noise {
@@ -72,8 +81,9 @@ void Rustle(std::vector<float>& out, int rate, uint32_t seed, float centre, int 
     }
 }
 
-// Scales to a peak, then fades the very ends so no effect starts or stops with a click.
-void Finish(std::vector<float>& s, int rate, float peak) {
+// Scales to a peak (dB below the effects' ceiling), then fades the very ends so no effect starts or stops with a click.
+void Finish(std::vector<float>& s, int rate, float belowCeilingDb) {
+    const float peak = DbToGain(kFxCeilingDbfs - belowCeilingDb);
     float mx = 0;
     for (float v : s) mx = std::max(mx, std::fabs(v));
     if (mx > 0)
@@ -88,7 +98,7 @@ std::vector<float> Click() {
     Mode(s, kFxRate, 0, 1760, 0.6f, 0.012f);
     Mode(s, kFxRate, 0, 2900, 0.25f, 0.006f);
     Mode(s, kFxRate, 0, 880, 0.3f, 0.02f);
-    Finish(s, kFxRate, 0.55f);
+    Finish(s, kFxRate, 0.8f);
     return s;
 }
 
@@ -96,7 +106,7 @@ std::vector<float> Paper() {
     auto s = Silence(0.4f, kFxRate);
     Rustle(s, kFxRate, 0x5EED01u, 3800, 14, 0.4f);
     Rustle(s, kFxRate, 0x5EED02u, 2200, 8, 0.4f);
-    Finish(s, kFxRate, 0.5f);
+    Finish(s, kFxRate, 1.6f);
     return s;
 }
 
@@ -107,7 +117,7 @@ std::vector<float> Refuse() {
     Mode(s, kFxRate, 0, 660, 0.15f, 0.02f);
     Mode(s, kFxRate, 0.12f, 247, 0.7f, 0.06f);
     Mode(s, kFxRate, 0.12f, 494, 0.15f, 0.025f);
-    Finish(s, kFxRate, 0.55f);
+    Finish(s, kFxRate, 0.8f);
     return s;
 }
 
@@ -122,14 +132,14 @@ std::vector<float> Chime() {
     auto s = Silence(0.7f, kFxRate);
     Bell(s, kFxRate, 0, 1318.5f, 0.6f, 0.22f);
     Bell(s, kFxRate, 0.06f, 1975.5f, 0.35f, 0.18f);
-    Finish(s, kFxRate, 0.5f);
+    Finish(s, kFxRate, 1.6f);
     return s;
 }
 
 std::vector<float> Blip() {
     auto s = Silence(0.12f, kFxRate);
     Glide(s, kFxRate, 0, 520, 820, 0.11f, 0.6f);
-    Finish(s, kFxRate, 0.45f);
+    Finish(s, kFxRate, 2.5f);
     return s;
 }
 
@@ -142,7 +152,7 @@ std::vector<float> WoodenFish() {
     Mode(s, kFxRate, 0, 320, 0.25f, 0.06f);
     Noise n(0xB0C0u);
     for (size_t i = 0; i < static_cast<size_t>(0.006f * kFxRate); ++i) s[i] += 0.3f * n.Next() * (1 - i / (0.006f * kFxRate));
-    Finish(s, kFxRate, 0.6f);
+    Finish(s, kFxRate, 0.f);
     return s;
 }
 
@@ -151,14 +161,14 @@ std::vector<float> Sparkle() {
     auto s = Silence(0.9f, kFxRate);
     const float notes[] = {1046.5f, 1318.5f, 1568.0f, 2093.0f};
     for (int i = 0; i < 4; ++i) Bell(s, kFxRate, i * 0.07f, notes[i], 0.5f, 0.25f);
-    Finish(s, kFxRate, 0.5f);
+    Finish(s, kFxRate, 1.6f);
     return s;
 }
 
 std::vector<float> Pop() {
     auto s = Silence(0.16f, kFxRate);
     Glide(s, kFxRate, 0, 660, 400, 0.15f, 0.6f);
-    Finish(s, kFxRate, 0.45f);
+    Finish(s, kFxRate, 2.5f);
     return s;
 }
 
@@ -178,6 +188,32 @@ void Pluck(std::vector<float>& loop, float start, float f, float amp, float deca
         float v = 0;
         for (int h = 1; h <= 5; ++h) v += std::exp(-t * h / decay) * std::sin(kTau * f * h * t) / (h * h * 0.8f + 0.2f);
         AddWrapped(loop, s0 + i, amp * attack * v);
+    }
+}
+
+// Holds every sample under the ceiling: the gain each sample needs, ramped down 5 ms ahead of a
+// peak and back up over 100 ms after it, so the plucks' attacks are tamed without distortion.
+void Limit(std::vector<float>& s, float ceiling) {
+    const size_t n = s.size();
+    std::vector<float> gain(n);
+    for (size_t i = 0; i < n; ++i) gain[i] = std::fabs(s[i]) > ceiling ? ceiling / std::fabs(s[i]) : 1.f;
+    const float release = 1.f / (0.1f * kMusicRate), attack = 1.f / (0.005f * kMusicRate);
+    for (size_t i = 1; i < n; ++i) gain[i] = std::min(gain[i], gain[i - 1] + release);
+    for (size_t i = n - 1; i-- > 0;) gain[i] = std::min(gain[i], gain[i + 1] + attack);
+    for (size_t i = 0; i < n; ++i) s[i] *= gain[i];
+}
+
+// Brings a track to the music loudness: gain towards the target, limit, measure again; the
+// limiter takes a little off, so a few rounds settle within a tenth of a unit.
+void LevelMusic(std::vector<float>& loop) {
+    const std::vector<float> dry = loop;
+    double gain = 1;
+    for (int round = 0; round < 6; ++round) {
+        for (size_t i = 0; i < loop.size(); ++i) loop[i] = static_cast<float>(dry[i] * gain);
+        Limit(loop, DbToGain(kMusicCeilingDbfs));
+        const double lufs = kw::Loudness::Integrated(loop.data(), loop.size(), kMusicRate);
+        if (!std::isfinite(lufs) || std::fabs(lufs - kMusicLufs) < 0.05) break;
+        gain *= std::pow(10.0, (kMusicLufs - lufs) / 20.0);
     }
 }
 
@@ -222,9 +258,7 @@ std::vector<float> MainTheme() {
         const float v = std::sin(kTau * Note(-19) * t) + 0.5f * std::sin(kTau * Note(-12) * t) + 0.25f * std::sin(kTau * Note(-7) * t * 1.002f);
         loop[i] += 0.06f * env * v;
     }
-    float mx = 0;
-    for (float v : loop) mx = std::max(mx, std::fabs(v));
-    for (float& v : loop) v *= 0.6f / mx;
+    LevelMusic(loop);
     return loop;
 }
 

@@ -16,6 +16,7 @@
 
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/Loudness.h"
 #include "engine/assets/Texture.h"
 #include "src/config/BuffCfg.h"
 #include "src/config/ChestCfg.h"
@@ -277,6 +278,62 @@ TEST_F(GeneratedSoundTest, MusicIsACalmLoopWithoutAClick) {
     int step = 0;
     for (size_t i = 1; i < s.size(); ++i) step = std::max(step, std::abs(int(s[i]) - int(s[i - 1])));
     EXPECT_LT(step, 8000);
+}
+
+// Every clip the build writes, found on disk so a new one cannot slip past: music is levelled to
+// about -20 LUFS and kept off full scale, every effect (and any jingle) peaks at -6 dBFS or less.
+TEST(GeneratedMixTest, EveryClipMeetsItsLoudnessTarget) {
+    int music = 0, effects = 0;
+    for (const auto& e : fs::recursive_directory_iterator(kShipped + "/assets/Audio")) {
+        if (!e.is_regular_file() || e.path().extension() != ".wav") continue;
+        const std::string rel = fs::relative(e.path(), kShipped + "/assets/Audio").generic_string();
+        SCOPED_TRACE(rel);
+        std::ifstream in(e.path(), std::ios::binary);
+        const Pcm pcm = DecodeWav(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+        ASSERT_EQ(pcm.bits, 16);
+        ASSERT_EQ(pcm.channels, 1);
+        std::vector<float> s(pcm.samples.size());
+        for (size_t i = 0; i < s.size(); ++i) s[i] = pcm.samples[i] / 32768.f;
+        const double peak = kw::Loudness::PeakDbfs(s.data(), s.size());
+        if (rel.rfind("Music/", 0) == 0) {
+            const double lufs = kw::Loudness::Integrated(s.data(), s.size(), pcm.rate);
+            EXPECT_NEAR(lufs, -20.0, 1.0);
+            EXPECT_LT(peak, -0.5) << "the limiter keeps music off full scale";
+            ++music;
+        } else {
+            EXPECT_LE(peak, -6.0);
+            EXPECT_GT(peak, -20.0) << "still audible";
+            ++effects;
+        }
+    }
+    EXPECT_GT(music, 0);
+    EXPECT_GT(effects, 0);
+}
+
+// The meter itself, on signals whose loudness is known: a full-scale 997 Hz sine reads -3.01
+// LUFS; 10 dB quieter reads 10 LU less; silence and the quiet tail of a clip are gated out.
+TEST(LoudnessTest, MeasuresKnownSignals) {
+    const int rate = 48000;
+    auto sine = [&](float amp, float seconds) {
+        std::vector<float> s(static_cast<size_t>(seconds * rate));
+        for (size_t i = 0; i < s.size(); ++i) s[i] = amp * std::sin(6.283185307f * 997.f * i / rate);
+        return s;
+    };
+    auto full = sine(1.f, 5.f);
+    EXPECT_NEAR(kw::Loudness::Integrated(full.data(), full.size(), rate), -3.01, 0.1);
+    auto quiet = sine(std::pow(10.f, -0.5f), 5.f);
+    EXPECT_NEAR(kw::Loudness::Integrated(quiet.data(), quiet.size(), rate), -13.01, 0.1);
+    EXPECT_NEAR(kw::Loudness::PeakDbfs(quiet.data(), quiet.size()), -10.0, 0.01);
+    // Same tone at 32 kHz: the weighting is derived per rate, not tabled for 48 kHz.
+    std::vector<float> at32(32000 * 5);
+    for (size_t i = 0; i < at32.size(); ++i) at32[i] = std::sin(6.283185307f * 997.f * i / 32000);
+    EXPECT_NEAR(kw::Loudness::Integrated(at32.data(), at32.size(), 32000), -3.01, 0.1);
+    // Five seconds of tone then five of silence: the silence is gated, the level stays (but
+    // for the few blocks that straddle the edge).
+    full.resize(full.size() * 2, 0.f);
+    EXPECT_NEAR(kw::Loudness::Integrated(full.data(), full.size(), rate), -3.01, 0.2);
+    std::vector<float> silent(rate, 0.f);
+    EXPECT_TRUE(std::isinf(kw::Loudness::Integrated(silent.data(), silent.size(), rate)));
 }
 
 // ---- the generator -------------------------------------------------------------------------
