@@ -84,6 +84,18 @@ std::unique_ptr<Asset> MakeMaterial(const std::string& name, const std::string& 
             Color c;
             if (ReadColor(v, c)) mat->SetColor(k, c);
         }
+    if (auto it = doc.find("vectors"); it != doc.end() && it->is_object())
+        for (auto& [k, v] : it->items()) {
+            if (!v.is_array() || v.size() != 4) continue;
+            Vec4 vec;
+            float* parts[4] = {&vec.x, &vec.y, &vec.z, &vec.w};
+            bool numbers = true;
+            for (size_t i = 0; i < 4; ++i) {
+                if (!v[i].is_number()) numbers = false;
+                else *parts[i] = v[i].get<float>();
+            }
+            if (numbers) mat->SetVector(k, vec);
+        }
     if (auto it = doc.find("textures"); it != doc.end() && it->is_object())
         for (auto& [k, v] : it->items()) {
             if (!v.is_string()) continue;

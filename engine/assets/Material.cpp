@@ -1,5 +1,6 @@
 #include "engine/assets/Material.h"
 
+#include "engine/assets/Shader.h"
 #include "engine/assets/Texture.h"
 
 namespace kw {
@@ -8,12 +9,17 @@ Material::Material(std::string name, std::string shader) : Asset(std::move(name)
 
 float Material::GetFloat(const std::string& property) const {
     auto it = m_floats.find(property);
-    return it == m_floats.end() ? 0.f : it->second;
+    return it == m_floats.end() ? Shader::GetGlobalFloat(property) : it->second;
 }
 
 Color Material::GetColor(const std::string& property) const {
     auto it = m_colors.find(property);
-    return it == m_colors.end() ? Color::White() : it->second;
+    return it == m_colors.end() ? Shader::GetGlobalColor(property) : it->second;
+}
+
+Vec4 Material::GetVector(const std::string& property) const {
+    auto it = m_vectors.find(property);
+    return it == m_vectors.end() ? Shader::GetGlobalVector(property) : it->second;
 }
 
 Texture* Material::GetTexture(const std::string& property) const {

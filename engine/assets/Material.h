@@ -11,6 +11,7 @@ class Texture;
 
 // A shader name with its property values. Windows change properties at run time ("_Length"),
 // so a material is mutable; Clone gives a per-user copy when a shared one must stay intact.
+// A float, colour or vector the material does not set reads the global of that name (Shader).
 class Material : public Asset {
 public:
     Material(std::string name, std::string shader);
@@ -22,6 +23,8 @@ public:
     float GetFloat(const std::string& property) const;
     void SetColor(const std::string& property, Color value) { m_colors[property] = value; }
     Color GetColor(const std::string& property) const;
+    void SetVector(const std::string& property, Vec4 value) { m_vectors[property] = value; }
+    Vec4 GetVector(const std::string& property) const;
     void SetTexture(const std::string& property, Texture* texture) { m_textures[property] = Ref<Texture>(texture); }
     Texture* GetTexture(const std::string& property) const;
 
@@ -33,6 +36,7 @@ private:
     std::string m_shader;
     std::map<std::string, float> m_floats;
     std::map<std::string, Color> m_colors;
+    std::map<std::string, Vec4> m_vectors;
     std::map<std::string, Ref<Texture>> m_textures;
 };
 

@@ -18,8 +18,10 @@ enum class TextAnchor : uint8_t {
 
 enum class FontStyle : uint8_t { Normal, Bold, Italic, BoldAndItalic };
 
-// The grey and dark image materials, and the default one.
-enum class Tint : uint8_t { Default, Grey, Dark };
+// The grey and dark image materials, the default one, and the silhouette a planar shadow
+// draws (the picture's coverage in the vertex colour).
+enum class Tint : uint8_t { Default, Grey, Dark, Shadow };
+constexpr int kTintCount = 4;
 
 // Everything that decides how a text looks; the backend caches rasterised texts by it.
 struct TextStyle {

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PlanarShadow.h"
 
 namespace kw {
 namespace {
@@ -22,6 +23,7 @@ Tint TintOf(const Material* m) {
     if (Tint t = TintFromName(m->path()); t != Tint::Default) return t;
     return TintFromName(m->name());
 }
+
 }  // namespace
 
 Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
@@ -50,6 +52,29 @@ Tint Graphic::EffectiveTint() const {
 bool Graphic::IsRaycastLocationValid(Vec2 local) const {
     const RectTransform* rt = transform()->AsRect();
     return rt && rt->rect().Contains(local);
+}
+
+Color Graphic::TintedColor(Color c, Tint tint, const Texture* texture) {
+    switch (tint) {
+        case Tint::Grey: {
+            const float l = c.r * 0.299f + c.g * 0.587f + c.b * 0.114f;
+            return {l, l, l, c.a};
+        }
+        case Tint::Dark:
+            if (texture) return c;
+            return {c.r * 0.45f, c.g * 0.45f, c.b * 0.45f, c.a};
+        default: return c;
+    }
+}
+void Graphic::Draw(const GraphicContext& ctx, DrawList& out) {
+    const Material* m = materialAsset.Get();
+    if (!m || !PlanarShadow::IsShadowMaterial(*m)) {
+        Populate(ctx, out);
+        return;
+    }
+    const size_t firstCmd = out.cmds.size(), firstVertex = out.vertices.size();
+    Populate(ctx, out);
+    PlanarShadow::Project(*m, ctx, out, firstCmd, firstVertex);
 }
 
 void Graphic::Populate(const GraphicContext& ctx, DrawList& out) {
@@ -81,6 +106,7 @@ DrawCmd& Graphic::TrianglesCmd(DrawList& out, const GraphicContext& ctx, Tint ti
 void Graphic::AddQuad(DrawList& out, const GraphicContext& ctx, Tint tint, const Texture* texture,
                       const Vec2 pos[4], const Vec2 uv[4], Color color) {
     if (color.a <= 0) return;
+    color = TintedColor(color, tint, texture);
     DrawCmd& cmd = TrianglesCmd(out, ctx, tint, texture);
     const Vec2 p0 = ctx.toScreen.Apply(pos[0]), p1 = ctx.toScreen.Apply(pos[1]);
     const Vec2 p2 = ctx.toScreen.Apply(pos[2]), p3 = ctx.toScreen.Apply(pos[3]);
@@ -99,6 +125,7 @@ void Graphic::AddQuad(DrawList& out, const GraphicContext& ctx, Tint tint, const
 void Graphic::AddPolygon(DrawList& out, const GraphicContext& ctx, Tint tint, const Texture* texture,
                          const Vec2* pos, const Vec2* uv, int count, Color color) {
     if (color.a <= 0 || count < 3) return;
+    color = TintedColor(color, tint, texture);
     DrawCmd& cmd = TrianglesCmd(out, ctx, tint, texture);
     for (int i = 1; i + 1 < count; ++i) {
         out.vertices.push_back({ctx.toScreen.Apply(pos[0]), uv[0], color});

@@ -47,6 +47,9 @@ public:
 
     // Adds this graphic's drawing to out.
     virtual void Populate(const GraphicContext& ctx, DrawList& out);
+    // Populate, then what the material's shader does to the result: a planar-shadow material
+    // turns the drawing into its shadow on the ground (see PlanarShadow.h).
+    void Draw(const GraphicContext& ctx, DrawList& out);
 
     // Hit test in rect space; images and texts are their rect.
     virtual bool IsRaycastLocationValid(Vec2 local) const;
@@ -63,6 +66,9 @@ protected:
     static void AddPolygon(DrawList& out, const GraphicContext& ctx, Tint tint, const Texture* texture,
                            const Vec2* pos, const Vec2* uv, int count, Color color);
     static DrawCmd& TrianglesCmd(DrawList& out, const GraphicContext& ctx, Tint tint, const Texture* texture);
+    // A vertex colour as the material shows it: grey is its luminance; dark darkens a plain
+    // colour (a picture is darkened in its tinted copy, not twice).
+    static Color TintedColor(Color c, Tint tint, const Texture* texture);
     Color FinalColor(const GraphicContext& ctx) const {
         return {color.r, color.g, color.b, color.a * ctx.alpha};
     }

@@ -375,7 +375,7 @@ void UIRenderer::BuildDrawList(DrawList& out) {
             if (it.mask >= 0 && !g.maskShown[static_cast<size_t>(it.mask)]) continue;
             const float alpha = it.group >= 0 ? g.alpha[static_cast<size_t>(it.group)] : 1.f;
             GraphicContext ctx{it.toScreen, it.rect, alpha, it.clipped, it.clip};
-            it.graphic->Populate(ctx, out);
+            it.graphic->Draw(ctx, out);
         }
     }
     --g.users;

@@ -10,6 +10,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/MeshGraphic.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
@@ -27,7 +28,11 @@ void RegisterEnums(Registry& r) {
     r.Enum<ScaleMode>("ScaleMode")
         .Value("ConstantPixelSize", ScaleMode::ConstantPixelSize)
         .Value("ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize);
-    r.Enum<Tint>("Tint").Value("Default", Tint::Default).Value("Grey", Tint::Grey).Value("Dark", Tint::Dark);
+    r.Enum<Tint>("Tint")
+        .Value("Default", Tint::Default)
+        .Value("Grey", Tint::Grey)
+        .Value("Dark", Tint::Dark)
+        .Value("Shadow", Tint::Shadow);
     r.Enum<Image::Type>("ImageType")
         .Value("Simple", Image::Type::Simple)
         .Value("Sliced", Image::Type::Sliced)
@@ -125,6 +130,7 @@ void RegisterUiTypes(Registry& r) {
         .Field("raycastTarget", &Graphic::raycastTarget)
         .Field("tint", &Graphic::tint)
         .Field("material", &Graphic::materialAsset);
+    r.Component<MeshGraphic>("MeshGraphic", Base<Graphic>{});
     r.Component<Image>("Image", Base<Graphic>{})
         .Field("sprite", &Image::spriteAsset)
         // A component's "type" key names the component in documents: the image's type is imageType.

@@ -145,4 +145,49 @@ void BuildUiAtlas(FileSet& files) {
     ui.Write(files, 1024);
 }
 
+namespace {
+// Whether (x, y) lies inside the five-pointed star about (cx, cy), point up.
+bool InStar(float x, float y, float cx, float cy, float outer, float inner) {
+    float px[10], py[10];
+    for (int k = 0; k < 10; ++k) {
+        const float r = k % 2 == 0 ? outer : inner;
+        const float a = -1.5707963f + 3.14159265f * static_cast<float>(k) / 5.f;
+        px[k] = cx + r * std::cos(a);
+        py[k] = cy + r * std::sin(a);
+    }
+    bool inside = false;
+    for (int i = 0, j = 9; i < 10; j = i++)
+        if ((py[i] > y) != (py[j] > y) && x < (px[j] - px[i]) * (y - py[i]) / (py[j] - py[i]) + px[i]) inside = !inside;
+    return inside;
+}
+
+Image Star(int size, const Rgba& top, const Rgba& bottom, const Rgba& rim) {
+    Image body(size, size);
+    const float c = size / 2.f, outer = size * 0.46f, inner = size * 0.2f;
+    auto cover = [&](float shrink) {
+        return [=](float x, float y) {
+            int hits = 0;  // 4 x 4 samples per pixel
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx)
+                    hits += InStar(x + (sx + 0.5f) / 4.f, y + (sy + 0.5f) / 4.f, c, c + 1, outer - shrink, inner - shrink * 0.45f);
+            return hits / 16.f;
+        };
+    };
+    body.Paint(cover(0), [&](float, float) { return rim; });
+    body.Paint(cover(size * 0.05f), [&](float, float y) { return Mix(top, bottom, y / size); });
+    Image img(size, size);
+    img.Draw(body.Shadow(size * 0.04f, Hex(0x3A2A1A, 0.3f)), 0, size * 0.02f, size, size);
+    img.Draw(body, 0, 0, size, size);
+    return img;
+}
+}  // namespace
+
+void BuildStarAtlas(FileSet& files) {
+    Atlas res("Res");
+    res.Add("starGold", Star(64, Hex(0xFFE27A), Hex(0xE8A93A), Hex(0xA8742A)));
+    res.Add("starGreen", Star(64, Hex(0xB8F0A8), Hex(0x4FB870), Hex(0x2F7A48)));
+    res.Add("starPink", Star(64, Hex(0xFFC8E0), Hex(0xF06CA8), Hex(0xA83A70)));
+    res.Write(files, 256);
+}
+
 }  // namespace artgen

@@ -5,5 +5,7 @@ namespace artgen {
 
 // The atlas "UI": nine-slice panels, buttons, bars, slots, the modal dim and the tutorial frame.
 void BuildUiAtlas(FileSet& files);
+// The atlas "Res": the star ranks starGold, starGreen and starPink.
+void BuildStarAtlas(FileSet& files);
 
 }  // namespace artgen

@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
             artgen::BuildAdvertAtlas(font, files);
         }
         artgen::BuildUiAtlas(files);
+        artgen::BuildStarAtlas(files);
         artgen::BuildSounds(files);
         const int written = Store(files, out);
         std::printf("artgen: %zu files, %d rewritten, in %s\n", files.size(), written, out.c_str());

@@ -12,7 +12,8 @@
 
 namespace kw {
 namespace {
-// Grey keeps the brightness of each pixel; dark keeps the hue at under half the light.
+// Grey keeps the brightness of each pixel; dark keeps the hue at under half the light; a
+// shadow keeps only the coverage, so the vertex colour alone gives it its colour.
 void ApplyTint(SDL_Surface* s, Tint tint) {
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
@@ -23,6 +24,8 @@ void ApplyTint(SDL_Surface* s, Tint tint) {
             if (tint == Tint::Grey) {
                 const uint32_t l = (r * 77 + g * 150 + b * 29) >> 8;
                 r = g = b = l;
+            } else if (tint == Tint::Shadow) {
+                r = g = b = 255;
             } else {
                 r = r * 45 / 100;
                 g = g * 45 / 100;

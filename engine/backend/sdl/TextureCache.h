@@ -76,8 +76,8 @@ public:
 private:
     struct Entry {
         Ref<Texture> asset;
-        std::array<SDL_Texture*, 3> textures{};
-        std::array<SDL_Surface*, 3> pixels{};
+        std::array<SDL_Texture*, kTintCount> textures{};
+        std::array<SDL_Surface*, kTintCount> pixels{};
         uint64_t id = 0;  // tells apart entries made for the same address
         bool failed = false;
     };
