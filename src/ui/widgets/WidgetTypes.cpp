@@ -1,6 +1,7 @@
 #include "src/ui/widgets/WidgetTypes.h"
 
 #include "engine/data/Registry.h"
+#include "engine/ui/MeshGraphic.h"
 #include "src/ui/framework/BaseEventtrigger.h"
 #include "src/ui/framework/BaseGridHandler.h"
 #include "src/ui/framework/EventPasser.h"
@@ -10,6 +11,16 @@
 #include "src/ui/framework/PopInfoUIItem.h"
 #include "src/ui/framework/SlotTip.h"
 #include "src/ui/widgets/DragSlider.h"
+#include "src/ui/widgets/GroupIndexList.h"
+#include "src/ui/widgets/InfiniteItem.h"
+#include "src/ui/widgets/InfiniteView.h"
+#include "src/ui/widgets/ModelRotationView.h"
+#include "src/ui/widgets/ProgressBar.h"
+#include "src/ui/widgets/RadarView.h"
+#include "src/ui/widgets/StarList.h"
+#include "src/ui/widgets/TextSizeFitter.h"
+#include "src/ui/widgets/TextVerticalSizeFitter.h"
+#include "src/ui/widgets/UIArrow.h"
 #include "src/ui/widgets/LongTouchButton.h"
 #include "src/ui/widgets/LongTouchOrClickButton.h"
 #include "src/ui/widgets/ScrollSlider.h"
@@ -47,6 +58,48 @@ void RegisterWidgetTypes(kw::Registry& r) {
         .Field("scrollbar", &ScrollSlider::scrollbar)
         .Field("slider", &ScrollSlider::slider)
         .Field("ChooseType", &ScrollSlider::ChooseType);
+    r.Enum<InfiniteView::Arrangement>("InfiniteViewArrangement")
+        .Value("Horizontal", InfiniteView::Arrangement::Horizontal)
+        .Value("Vertical", InfiniteView::Arrangement::Vertical);
+    r.Component<InfiniteView>("InfiniteView")
+        .Field("arrangement", &InfiniteView::arrangement)
+        .Field("maxPerLine", &InfiniteView::maxPerLine)
+        .Field("cellWidth", &InfiniteView::cellWidth)
+        .Field("cellHeight", &InfiniteView::cellHeight)
+        .Field("cellWidthSpace", &InfiniteView::cellWidthSpace)
+        .Field("cellHeightSpace", &InfiniteView::cellHeightSpace)
+        .Field("viewCount", &InfiniteView::viewCount)
+        .Field("minViewCount", &InfiniteView::minViewCount)
+        .Field("keepWholeLine", &InfiniteView::keepWholeLine)
+        .Field("leftOffset", &InfiniteView::leftOffset)
+        .Field("rightOffset", &InfiniteView::rightOffset)
+        .Field("topOffset", &InfiniteView::topOffset)
+        .Field("bottomOffset", &InfiniteView::bottomOffset)
+        .Field("scrollRect", &InfiniteView::scrollRect)
+        .Field("content", &InfiniteView::content)
+        .Field("goItemPrefab", &InfiniteView::goItemPrefab);
+    r.Component<InfiniteItem>("InfiniteItem").Field("index", &InfiniteItem::index);
+    r.Component<GroupIndexList>("GroupIndexList").Field("objs", &GroupIndexList::objs);
+    r.Component<TextSizeFitter>("TextSizeFitter")
+        .Field("maxSize", &TextSizeFitter::maxSize)
+        .Field("minSize", &TextSizeFitter::minSize);
+    r.Component<TextVerticalSizeFitter>("TextVerticalSizeFitter");
+    r.Component<ProgressBar>("ProgressBar")
+        .Field("fillRect", &ProgressBar::fillRect)
+        .Field("bar", &ProgressBar::bar)
+        .Field("valueTxt", &ProgressBar::valueTxt);
+    r.Component<RadarView>("RadarView", kw::Base<kw::MeshGraphic>{})
+        .Field("isFill", &RadarView::isFill)
+        .Field("fillPercent", &RadarView::fillPercent)
+        .Field("values", &RadarView::values)
+        .Field("angleOffset", &RadarView::angleOffset)
+        .Field("useStateLine", &RadarView::useStateLine)
+        .Field("lineColor", &RadarView::lineColor)
+        .Field("lineWidth", &RadarView::lineWidth)
+        .Field("lineLength", &RadarView::lineLength);
+    r.Component<StarList>("StarList");
+    r.Component<UIArrow>("UIArrow");
+    r.Component<ModelRotationView>("ModelRotationView").Field("m_model", &ModelRotationView::m_model);
     r.Component<EventPasser>("EventPasser");
     r.Component<EventThroughView>("EventThroughView").Field("Active", &EventThroughView::Active);
     r.Component<BaseGridHandler>("BaseGridHandler");

@@ -1,0 +1,1 @@
+#include "src/ui/widgets/InfiniteItem.h"

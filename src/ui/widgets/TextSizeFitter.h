@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace kindwater {
+
+// Changes a label's font size, one step at a time, until its text fits the label's box, within
+// [minSize, maxSize]; refits whenever the box changes size.
+class TextSizeFitter : public kw::Component {
+public:
+    int32_t maxSize = 40;
+    int32_t minSize = 10;
+
+    kw::Ref<kw::Text> m_text;
+    int32_t m_curFontSize = 0;
+    kw::Ref<kw::RectTransform> m_rectTrans;
+    kw::Vec2 m_size;
+    bool m_isStarted = false;
+
+    void Start() override;
+    void Update() override;
+    void Resize();
+};
+
+}  // namespace kindwater
