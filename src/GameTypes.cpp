@@ -32,7 +32,9 @@
 #include "src/platform/analytics/AnalysisFirebase.h"
 #include "src/platform/analytics/AnalysisHolder.h"
 #include "src/platform/login/LoginHolder.h"
+#include "src/scene/CamController.h"
 #include "src/scene/InputManager.h"
+#include "src/scene/SceneTypes.h"
 #include "src/ui/framework/BaseSlot.h"
 #include "src/ui/framework/CommonGroup.h"
 #include "src/ui/framework/DialogTypes.h"
@@ -56,6 +58,7 @@ void RegisterAllTypes(kw::Registry& registry) {
 
 void RegisterGameTypes(kw::Registry& r) {
     Atlas::Register(r);
+    RegisterSceneTypes(r);
     r.Enum<Platform>("Platform")
         .Value("Tap", Platform::Tap)
         .Value("IOS", Platform::IOS)
@@ -135,7 +138,7 @@ void RegisterGameTypes(kw::Registry& r) {
         .Field("Gained", &WelcomeBackUI::Gained)
         .Field("Full", &WelcomeBackUI::Full)
         .Field("OkBtn", &WelcomeBackUI::OkBtn);
-    r.Component<InputManager>("InputManager").Field("Direction", &InputManager::Direction);
+    r.Component<InputManager>("InputManager").Field("Cam", &InputManager::Cam).Field("Direction", &InputManager::Direction);
     r.Component<StartUI>("StartUI", kw::Base<UIBase>{}).Field("Start", &StartUI::Start);
     r.Component<FlyItem>("FlyItem");
     r.Component<MainTipUI>("MainTipUI", kw::Base<UIBase>{}).Field("Node", &MainTipUI::Node);

@@ -4,7 +4,7 @@
 
 namespace kw {
 
-enum class Key : uint8_t { Unknown, Escape, Enter, Space, Backspace, Tab, Left, Right, Up, Down, F11, F12 };
+enum class Key : uint8_t { Unknown, Escape, Enter, Space, Backspace, Tab, Left, Right, Up, Down, F11, F12, M };
 
 // Key presses from the backend. Handlers run newest first; the first that returns true takes
 // the key. An Escape nobody takes asks the application to quit, so a game with no window

@@ -41,6 +41,7 @@ Key MapKey(SDL_Keycode k) {
         case SDLK_DOWN: return Key::Down;
         case SDLK_F11: return Key::F11;
         case SDLK_F12: return Key::F12;
+        case SDLK_m: return Key::M;
         default: return Key::Unknown;
     }
 }
