@@ -4,26 +4,39 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/Canvas.h"
 #include "src/res/EffectHandler.h"
 #include "src/res/PoolManager.h"
 
 namespace kindwater {
 
+namespace {
+// EffectNode is an overlay canvas of its own, so an effect played at a place shows over the
+// normal windows; one played on a node draws with that node's window instead.
+kw::Transform* MakeEffectNode(kw::Transform* parent) {
+    auto* node = kw::GameObject::Create("EffectNode", parent, kw::TransformKind::Rect);
+    kw::Transform* t = node->transform();
+    t->SetLocalPosition({0, 0, 0});
+    t->SetLocalScale({1, 1, 1});
+    t->SetLocalRotation(kw::Quat::Identity());
+    auto* canvas = node->AddComponent<kw::Canvas>();
+    canvas->sortingOrder = EffectManager::EffectSortingOrder;
+    return t;
+}
+}  // namespace
+
 kw::Routine EffectManager::Init(kw::Component* host) {
     co_await Manager::Init(host);
-    auto* node = kw::GameObject::Create("EffectNode", host ? host->transform() : nullptr);
-    node->transform()->SetLocalPosition({0, 0, 0});
-    node->transform()->SetLocalScale({1, 1, 1});
-    node->transform()->SetLocalRotation(kw::Quat::Identity());
-    EffectNode = kw::Ref<kw::Transform>(node->transform());
+    EffectNode = kw::Ref<kw::Transform>(MakeEffectNode(host ? host->transform() : nullptr));
 }
 
 kw::Transform* EffectManager::Node() {
     if (!EffectNode) {
         // Played before Init (or after its node went with a scene): effects still need a home.
-        auto* node = kw::GameObject::Create("EffectNode");
-        kw::GameObject::DontDestroyOnLoad(node);
-        EffectNode = kw::Ref<kw::Transform>(node->transform());
+        kw::Transform* node = MakeEffectNode(nullptr);
+        kw::GameObject::DontDestroyOnLoad(node->gameObject());
+        EffectNode = kw::Ref<kw::Transform>(node);
     }
     return EffectNode.Get();
 }

@@ -15,11 +15,14 @@ namespace kindwater {
 class EffectManager : public Manager<EffectManager> {
 public:
     static constexpr const char* EffectPath = "Effects/";
+    // Between the normal windows and the top layer.
+    static constexpr int EffectSortingOrder = 2900;
 
     kw::Ref<kw::Transform> EffectNode;
     std::map<std::string, int32_t> Effects;  // live effects of a name that were played with a cap
 
-    // Makes "EffectNode" under the root, after the base's one-frame wait.
+    // Makes "EffectNode" under the root, after the base's one-frame wait. Played before that,
+    // an effect makes the node at the scene root.
     kw::Routine Init(kw::Component* host) override;
 
     // Nothing when cap > 0 and cap effects of the name live, or when the template is missing.
