@@ -83,7 +83,11 @@ kw::GameObject* EffectManager::PlayEffectFollow(const std::string& name, kw::Tra
     kw::Transform* at = node ? node : Node();
     kw::GameObject* effect = PlayEffect(name, at->position(), at->rotation(), cap);
     if (!effect) return nullptr;
-    effect->transform()->SetParent(at, true);
+    // Placed on the node itself: a UI node's canvas scale must not blow the effect up.
+    kw::Transform* t = effect->transform();
+    t->SetParent(at, false);
+    t->SetLocalPosition({0, 0, 0});
+    t->SetLocalRotation(kw::Quat::Identity());
     return effect;
 }
 

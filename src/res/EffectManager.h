@@ -30,7 +30,8 @@ public:
     // At the node; degree 0 takes the node's rotation, any other turns the effect level, to the
     // node's heading plus degree about the vertical.
     kw::GameObject* PlayEffect(const std::string& name, kw::Transform* node, float degree, int32_t cap = 0);
-    // Under the node (EffectNode when none), so it moves with it.
+    // On the node (EffectNode when none), at its pivot with the template's own scale, so it
+    // moves with it.
     kw::GameObject* PlayEffectFollow(const std::string& name, kw::Transform* node, int32_t cap = 0);
     // Destroys every live effect at once (each lowers its count as it goes).
     void Clear();

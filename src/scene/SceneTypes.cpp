@@ -6,6 +6,7 @@
 #include "src/scene/AnimEffectTest.h"
 #include "src/scene/AnimatorRandomParam.h"
 #include "src/scene/CamController.h"
+#include "src/scene/ComponentsShowcase.h"
 #include "src/scene/CameraFeild.h"
 #include "src/scene/CameraRoot.h"
 #include "src/scene/ETCGesture.h"
@@ -54,7 +55,8 @@ void RegisterSceneTypes(kw::Registry& r) {
         .Field("shadowDir", &FakeLight::shadowDir);
     r.Enum<moverType>("moverType").Value("normal", moverType::normal).Value("follow", moverType::follow);
     r.Component<Mover>("Mover")
-        .Field("type", &Mover::type)
+        // A component's "type" key names the component in documents: the mover's type is moverType.
+        .Field("moverType", &Mover::type)
         .Field("speed", &Mover::speed)
         .Field("turnMin", &Mover::turnMin)
         .Field("turnMax", &Mover::turnMax)
@@ -81,6 +83,15 @@ void RegisterSceneTypes(kw::Registry& r) {
         .Field("FollowDelay", &EffectHandler::FollowDelay)
         .Field("Life", &EffectHandler::Life);
     r.Component<GetMD5>("GetMD5");
+    r.Component<ComponentsShowcase>("ComponentsShowcase")
+        .Field("List", &ComponentsShowcase::List)
+        .Field("Bar", &ComponentsShowcase::Bar)
+        .Field("Stars", &ComponentsShowcase::Stars)
+        .Field("Arrow", &ComponentsShowcase::Arrow)
+        .Field("GreyImage", &ComponentsShowcase::GreyImage)
+        .Field("DarkImage", &ComponentsShowcase::DarkImage)
+        .Field("BurstNode", &ComponentsShowcase::BurstNode)
+        .Field("Runner", &ComponentsShowcase::Runner);
 }
 
 }  // namespace kindwater

@@ -86,6 +86,7 @@ TEST_F(EffectManagerTest, AFollowingEffectEndsWhenItsTargetGoes) {
     EXPECT_EQ(e->transform()->parent(), target->transform());
     // Detached again so the target's destruction does not take the effect with it.
     e->transform()->SetParent(em()->EffectNode.Get(), true);
+    HandlerOf(e)->isFollow = true;
     HandlerOf(e)->Target = target->transform();
     target->transform()->SetPosition({50, 60, 0});
     Frames(1);
