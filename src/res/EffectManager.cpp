@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "src/res/EffectHandler.h"
 #include "src/res/PoolManager.h"
@@ -12,8 +13,9 @@
 namespace kindwater {
 
 namespace {
-// EffectNode is an overlay canvas of its own, so an effect played at a place shows over the
-// normal windows; one played on a node draws with that node's window instead.
+// EffectNode is a canvas of its own on the main camera, in the same world as the windows'
+// canvases: an effect played at a window's place shows there, over the normal windows. One
+// played on a node draws with that node's window instead.
 kw::Transform* MakeEffectNode(kw::Transform* parent) {
     auto* node = kw::GameObject::Create("EffectNode", parent, kw::TransformKind::Rect);
     kw::Transform* t = node->transform();
@@ -22,6 +24,10 @@ kw::Transform* MakeEffectNode(kw::Transform* parent) {
     t->SetLocalRotation(kw::Quat::Identity());
     auto* canvas = node->AddComponent<kw::Canvas>();
     canvas->sortingOrder = EffectManager::EffectSortingOrder;
+    if (kw::Camera* camera = kw::Camera::main()) {
+        canvas->renderMode = kw::RenderMode::ScreenSpaceCamera;
+        canvas->worldCamera = camera;
+    }
     return t;
 }
 }  // namespace
@@ -55,7 +61,9 @@ kw::GameObject* EffectManager::PlayEffect(const std::string& name, kw::Vec3 posi
     }
     kw::GameObject* effect = pools->Effect->Spawn(EffectPath + name);
     if (!effect) return nullptr;
-    effect->transform()->SetParent(Node(), true);
+    // Under the node with the template's own scale (a canvas's world scale is not the
+    // effect's), then at the place asked for.
+    effect->transform()->SetParent(Node(), false);
     effect->transform()->SetPosition(position);
     effect->transform()->SetRotation(rotation);
     auto* handler = effect->GetComponent<EffectHandler>();

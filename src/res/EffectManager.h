@@ -26,6 +26,7 @@ public:
     kw::Routine Init(kw::Component* host) override;
 
     // Nothing when cap > 0 and cap effects of the name live, or when the template is missing.
+    // The effect keeps the template's scale under EffectNode.
     kw::GameObject* PlayEffect(const std::string& name, kw::Vec3 position, kw::Quat rotation, int32_t cap = 0);
     // At the node; degree 0 takes the node's rotation, any other turns the effect level, to the
     // node's heading plus degree about the vertical.

@@ -26,7 +26,8 @@ TEST_F(TemplateButtonsTest, EveryShippedButtonAndToggleHasItsPressEffect) {
     const std::filesystem::path root = kw::Application::resourcesPath();
     int buttons = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "System")) {
-        if (entry.path().extension() != ".json") continue;
+        // Templates only: a material (".mat.json") is no object tree.
+        if (entry.path().extension() != ".json" || entry.path().stem().extension() == ".mat") continue;
         std::string path = entry.path().lexically_relative(root).replace_extension().generic_string();
         kw::GameObject* go = ResourceManager::AllocObjectSync(path);
         ASSERT_NE(go, nullptr) << path;
