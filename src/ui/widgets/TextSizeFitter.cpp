@@ -18,6 +18,7 @@ void TextSizeFitter::Update() {
         return;
     }
     if (m_rectTrans && !(m_rectTrans->size() == m_size)) Resize();
+    else if (m_text && m_text->text != m_fittedText) Resize();
 }
 
 void TextSizeFitter::Resize() {
@@ -25,6 +26,7 @@ void TextSizeFitter::Resize() {
     kw::RectTransform* rect = m_rectTrans.Get();
     if (!text || !rect) return;
     m_size = rect->size();
+    m_fittedText = text->text;
     const float h = m_size.y;
     m_curFontSize = text->fontSize;
     if (text->preferredHeight() >= h) {

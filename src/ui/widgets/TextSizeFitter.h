@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -9,7 +10,8 @@
 namespace kindwater {
 
 // Changes a label's font size, one step at a time, until its text fits the label's box, within
-// [minSize, maxSize]; refits whenever the box changes size.
+// [minSize, maxSize]; refits whenever the box changes size or the label gets another text (a
+// reused slot showing a longer name).
 class TextSizeFitter : public kw::Component {
 public:
     int32_t maxSize = 40;
@@ -20,6 +22,7 @@ public:
     kw::Ref<kw::RectTransform> m_rectTrans;
     kw::Vec2 m_size;
     bool m_isStarted = false;
+    std::string m_fittedText;
 
     void Start() override;
     void Update() override;

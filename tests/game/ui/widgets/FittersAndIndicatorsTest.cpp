@@ -96,7 +96,10 @@ TEST_F(FittersAndIndicatorsTest, TextSizeFitterShrinksGrowsAndRefitsOnResize) {
     EXPECT_EQ(t->fontSize, 35);
     Frames(1);
     EXPECT_EQ(t->fontSize, 24) << "at 24, twelve glyphs a line: two lines, 48 tall, fit the 50 box";
-    (void)fit;
+    // Another text is fitted too: a reused label showing a shorter name grows back.
+    t->text = "abc";
+    Frames(1);
+    EXPECT_EQ(t->fontSize, fit->maxSize);
 }
 
 TEST_F(FittersAndIndicatorsTest, TextVerticalSizeFitterTakesTheTextsHeight) {
