@@ -21,6 +21,8 @@ public:
 
     void SetFloat(const std::string& property, float value) { m_floats[property] = value; }
     float GetFloat(const std::string& property) const;
+    // Whether the material sets it itself (a global does not count).
+    bool HasFloat(const std::string& property) const { return m_floats.count(property) != 0; }
     void SetColor(const std::string& property, Color value) { m_colors[property] = value; }
     Color GetColor(const std::string& property) const;
     void SetVector(const std::string& property, Vec4 value) { m_vectors[property] = value; }

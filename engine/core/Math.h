@@ -45,6 +45,7 @@ struct Vec3 {
     static constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
     }
+    static constexpr float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
     static constexpr Vec3 Cross(Vec3 a, Vec3 b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
@@ -110,6 +111,14 @@ struct Quat {
         const float cz = std::cos(ez * d2r / 2), sz = std::sin(ez * d2r / 2);
         const Quat qx{sx, 0, 0, cx}, qy{0, sy, 0, cy}, qz{0, 0, sz, cz};
         return qy * qx * qz;
+    }
+    // deg degrees about axis (any length but zero).
+    static Quat AngleAxis(float deg, Vec3 axis) {
+        const float m = axis.Magnitude();
+        if (m == 0) return Identity();
+        const float h = deg * 3.14159265358979f / 360.f;
+        const float s = std::sin(h) / m;
+        return {axis.x * s, axis.y * s, axis.z * s, std::cos(h)};
     }
     // Angle of rotation about the z axis in degrees (what a 2D UI cares about).
     float EulerZ() const { return std::atan2(2.f * (w * z + x * y), 1.f - 2.f * (y * y + z * z)) * 180.f / 3.14159265358979f; }
