@@ -18,6 +18,7 @@
 #include "src/gameplay/MainUI.h"
 #include "src/gameplay/MeritTip.h"
 #include "src/res/AtlasManager.h"
+#include "src/res/EffectManager.h"
 #include "src/res/PoolManager.h"
 #include "src/ui/framework/CommonGroup.h"
 #include "src/ui/framework/UIManager.h"
@@ -32,6 +33,14 @@ constexpr const char* kTipPath = "System/Slot/MeritTip";
 
 void Play(const char* sound, float block) {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayOnceSingle(sound, block);
+}
+
+// A creature touches the water, in the window it lands in. Capped, so a release of hundreds
+// keeps a few splashes alive at once and costs the frame nothing more.
+void Splash(kw::Transform* node, kw::Vec3 at) {
+    if (!node) return;
+    if (kw::GameObject* splash = EffectManager::Instance()->PlayEffectFollow(Bag::SplashEffect, node, Bag::SplashEffectCap))
+        splash->transform()->SetPosition(at);
 }
 
 }  // namespace
@@ -145,6 +154,7 @@ kw::Routine Bag::DropItemCoro(kw::Vec3 position, std::string itemId, int32_t cou
     int32_t merit = index < cfg->Merit.size() ? cfg->Merit[index] : 0;
     if (Battle* battle = Battle::Instance()) merit = BuffSystem::ApplyBuffs(merit, cfg->Species, map->ID, battle->Buffs);
     if (count < 2) {
+        Splash(m_window.FlyNode(), position);
         ShowMeritTip(position, merit);
         co_await kw::NextFrame();
         co_return;
@@ -175,7 +185,10 @@ kw::Routine Bag::DropItemCoro(kw::Vec3 position, std::string itemId, int32_t cou
                     kw::DOMove(f->transform(), landing, kw::Random::Range(0.25f, 0.4f))
                         .SetEase(kw::Ease::InOutQuad)
                         .OnComplete([window, flyRef, landing, merit] {
-                            if (MainUI* w = window.Get()) w->GetBag().ShowMeritTip(landing, merit);
+                            if (MainUI* w = window.Get()) {
+                                Splash(w->FlyNode(), landing);
+                                w->GetBag().ShowMeritTip(landing, merit);
+                            }
                             PoolManager* p = PoolManager::Instance();
                             if (kw::GameObject* g = flyRef.Get(); g && p && p->FlyItem) p->FlyItem->Recycle(g);
                         });

@@ -17,6 +17,10 @@ class MainUI;
 // and releasing it on the map for merits. The window hands in the slot group of its template.
 class Bag {
 public:
+    // The splash where a released creature touches the water, four at most at once.
+    static constexpr const char* SplashEffect = "Splash";
+    static constexpr int32_t SplashEffectCap = 4;
+
     Bag(MainUI& window, CommonGroup& slots);
 
     // Rebuilds every slot from the account's items, in order.

@@ -90,26 +90,27 @@ void Arrive(Bag& bag, Landing& landing, kw::GameObject* icon) {
 ChestOpen::ChestOpen(MainUI& window, CommonGroup& events, const std::vector<kw::Ref<kw::Transform>>& cells)
     : m_window(window), m_events(events), m_cells(cells) {}
 
-void ChestOpen::Buy(const ChestCfg& chest) {
+bool ChestOpen::Buy(const ChestCfg& chest) {
     GameBase* root = GameBase::Instance();
-    if (!root) return;
+    if (!root) return false;
     if (TotalWeight(chest) <= 0) {
         // A table error: a roll would take the price and grant nothing.
         kw::Log::Error("Chest ", chest.ID, " lists no event with a weight above 0; it cannot be bought. ",
                        "Give its events in ChestCfg a positive Right in EventCfg");
         Play("UI/refuse", 0.15f);
-        return;
+        return false;
     }
     if (root->GetRes(Battle::ResType_power) < chest.Power) {
         Play("UI/refuse", 0.15f);
         if (MsgManager* bus = MsgManager::Instance())
             bus->SendMessage(MsgDefine::INFO_SEND_POPINFO, Tr("NoPower"), eInfoType::normal);
-        return;
+        return false;
     }
     Play("UI/paper", 0.15f);
     root->ChangeRes(Battle::ResType_power, -chest.Power);
     m_window.FreshMainInfo();
     OpenChest(chest.Level);
+    return true;
 }
 
 void ChestOpen::OpenChest(int32_t level) {

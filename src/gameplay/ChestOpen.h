@@ -29,8 +29,8 @@ public:
     ChestOpen(MainUI& window, CommonGroup& events, const std::vector<kw::Ref<kw::Transform>>& cells);
 
     // The click on an unlocked chest: refused with a notice when power is short, and refused
-    // with an error before anything is spent when its events weigh nothing.
-    void Buy(const ChestCfg& chest);
+    // with an error before anything is spent when its events weigh nothing. True when bought.
+    bool Buy(const ChestCfg& chest);
     // Rolls and starts the event of the chest with this level; no cost is taken here.
     void OpenChest(int32_t level);
     const EventCfg* GetEvent(int32_t level);

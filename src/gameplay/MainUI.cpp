@@ -14,6 +14,8 @@
 #include "src/gameplay/MapSelectUI.h"
 #include "src/gameplay/Moments.h"
 #include "src/msg/MsgDefine.h"
+#include "src/res/EffectManager.h"
+#include "src/ui/widgets/ImageExtensions.h"
 #include "src/msg/MsgManager.h"
 #include "src/platform/ads/AdsUI.h"
 #include "src/platform/ads/RewardAds.h"
@@ -208,21 +210,29 @@ void MainUI::FreshChest() {
         const bool locked = !title || title->Level < row->Level;
         SetChildActive(slot->gameObject(), "Lock", locked);
         ChestLook::Show(*slot, *row, locked, GameBase::Instance() ? GameBase::Instance()->GetRes(Battle::ResType_power) : 0);
+        // A locked market shows in grey until the title reaches it.
+        if (kw::Transform* icon = slot->transform()->Find("Icon"))
+            ImageExtensions::SetGray(icon->gameObject()->GetComponent<kw::Image>(), locked);
         if (button) button->interactable = !locked;
         if (locked) continue;
         m_chests.SeeUnlocked(*row);
         if (button) {
             const std::string id = row->ID;
-            button->onClick.AddListener([self, id] {
+            kw::Ref<kw::Transform> at(slot->transform());
+            button->onClick.AddListener([self, id, at] {
                 MainUI* ui = self.Get();
                 const ChestCfg* chest = ConfigManager::GetConfigByID<ChestCfg>(id);
-                if (ui && chest) ui->OpenChest(*chest);
+                if (ui && chest) ui->OpenChest(*chest, at.Get());
             });
         }
     }
 }
 
-void MainUI::OpenChest(const ChestCfg& chest) { m_chests.Buy(chest); }
+void MainUI::OpenChest(const ChestCfg& chest, kw::Transform* slot) {
+    if (!m_chests.Buy(chest) || !slot) return;
+    // On the slot, so the burst draws with the window and goes with it.
+    EffectManager::Instance()->PlayEffectFollow(ChestOpenEffect, slot, ChestOpenEffectCap);
+}
 
 void MainUI::OnMeritChanged() {
     if (kw::Animator* anim = Anim.Get()) anim->SetTrigger("active");

@@ -56,8 +56,11 @@ public:
     void ShowBuffTime(Buff& buff);
     void ExpireBuff(Buff& buff);
 
-    // Buys the chest (ChestOpen::Buy).
-    void OpenChest(const ChestCfg& chest);
+    // The burst over a bought chest; two at most at once, however fast the player buys.
+    static constexpr const char* ChestOpenEffect = "ChestOpen";
+    static constexpr int32_t ChestOpenEffectCap = 2;
+    // Buys the chest (ChestOpen::Buy); a bought chest bursts open over its slot when given.
+    void OpenChest(const ChestCfg& chest, kw::Transform* slot = nullptr);
     // A merit gain or loss landed: the window's animation, the chest list and the header.
     void OnMeritChanged();
     void PlayChestAnim();

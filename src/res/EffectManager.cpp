@@ -28,6 +28,8 @@ kw::Transform* MakeEffectNode(kw::Transform* parent) {
         canvas->renderMode = kw::RenderMode::ScreenSpaceCamera;
         canvas->worldCamera = camera;
     }
+    // Fitted now: an effect placed in this frame must not move when the canvas is fitted later.
+    canvas->FitToScreen();
     return t;
 }
 }  // namespace

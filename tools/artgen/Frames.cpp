@@ -187,6 +187,11 @@ void BuildStarAtlas(FileSet& files) {
     res.Add("starGold", Star(64, Hex(0xFFE27A), Hex(0xE8A93A), Hex(0xA8742A)));
     res.Add("starGreen", Star(64, Hex(0xB8F0A8), Hex(0x4FB870), Hex(0x2F7A48)));
     res.Add("starPink", Star(64, Hex(0xFFC8E0), Hex(0xF06CA8), Hex(0xA83A70)));
+    // A water drop for splashes: a pale disc with a bright rim of light at its top.
+    Image drop(40, 40);
+    drop.Circle(20, 20, 17, Hex(0xE8F7FF), Hex(0x7CC6EA));
+    drop.Ellipse(15, 13, 6, 4, Hex(0xFFFFFF, 0.9f));
+    res.Add("drop", std::move(drop));
     res.Write(files, 256);
 }
 

@@ -4,7 +4,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Screen.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/UIRenderer.h"
 #include "src/res/EffectHandler.h"
 #include "src/res/EffectManager.h"
 #include "src/res/PoolManager.h"
@@ -125,6 +131,40 @@ TEST_F(EffectManagerTest, ADegreeTurnsTheEffectLevelFromTheNodesHeading) {
     kw::GameObject* same = em()->PlayEffect("Splash", node->transform(), 0, 0);
     const kw::Quat n = node->transform()->rotation(), s = same->transform()->rotation();
     EXPECT_NEAR(std::fabs(n.x * s.x + n.y * s.y + n.z * s.z + n.w * s.w), 1, 1e-4) << "degree 0 keeps the node's rotation";
+}
+
+}  // namespace
+}  // namespace kindwater
+
+namespace kindwater {
+namespace {
+
+TEST_F(EffectManagerTest, AnEffectPlayedAtAWindowsPlaceIsDrawnThere) {
+    // The game's UI: a camera 100 in front of a camera-space canvas, a node on it.
+    kw::Screen::SetSize(540, 960);
+    kw::GameObject* camGo = kw::GameObject::Create("UICamera");
+    camGo->transform()->SetLocalPosition({0, 0, -100});
+    auto* cam = camGo->AddComponent<kw::Camera>();
+    cam->orthographicSize = 9.6f;
+    kw::GameObject* canvasGo = kw::GameObject::Create("Canvas", nullptr, kw::TransformKind::Rect);
+    auto* canvas = canvasGo->AddComponent<kw::Canvas>();
+    canvas->renderMode = kw::RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = cam;
+    canvasGo->AddComponent<kw::CanvasScaler>();
+    kw::GameObject* node = kw::GameObject::Create("Node", canvasGo->transform(), kw::TransformKind::Rect);
+    node->transform()->AsRect()->SetAnchoredPosition({200, -300});
+    EffectManager::ResetInstance();  // its node is made now, on this camera
+    Frames(1);
+    kw::GameObject* e = em()->PlayEffect("Splash", node->transform()->position(), kw::Quat::Identity(), 0);
+    ASSERT_TRUE(e);
+    Frames(2);
+    kw::DrawList list;
+    kw::UIRenderer::BuildDrawList(list);
+    const kw::Vec3 screen = cam->WorldToScreenPoint(node->transform()->position());
+    int near = 0;
+    for (const auto& v : list.vertices)
+        if (std::fabs(v.pos.x - screen.x) < 60 && std::fabs(v.pos.y - screen.y) < 60) ++near;
+    EXPECT_GT(near, 6) << "splash drops drawn about the node's place on screen";
 }
 
 }  // namespace
