@@ -1,6 +1,6 @@
 #include "src/scene/AnimEffectTest.h"
 
-#include "engine/backend/Keyboard.h"
+#include "engine/core/Keyboard.h"
 #include "engine/data/Instantiate.h"
 #include "src/res/EffectHandler.h"
 

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 #include "engine/assets/Shader.h"
-#include "engine/backend/Keyboard.h"
+#include "engine/core/Keyboard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
