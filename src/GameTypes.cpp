@@ -13,6 +13,7 @@
 #include "src/gameplay/BagSlot.h"
 #include "src/gameplay/Battle.h"
 #include "src/gameplay/BuffInfoUI.h"
+#include "src/gameplay/BannerUI.h"
 #include "src/gameplay/SettingsButton.h"
 #include "src/gameplay/SettingsUI.h"
 #include "src/gameplay/WelcomeBackUI.h"
@@ -160,6 +161,10 @@ void RegisterGameTypes(kw::Registry& r) {
     MainUI::Register(r);
     SettingsUI::Register(r);
     r.Component<SettingsButton>("SettingsButton");
+    r.Component<BannerUI>("BannerUI", kw::Base<UIBase>{})
+        .Field("Line", &BannerUI::Line)
+        .Field("Good", &BannerUI::Good)
+        .Field("Bad", &BannerUI::Bad);
     RegisterWidgetTypes(r);
     RegisterAdsTypes(r);
     RegisterDialogTypes(r);

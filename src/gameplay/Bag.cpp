@@ -15,6 +15,7 @@
 #include "src/gameplay/BagSlot.h"
 #include "src/gameplay/Battle.h"
 #include "src/gameplay/BuffSystem.h"
+#include "src/gameplay/ReleaseFeedback.h"
 #include "src/gameplay/MainUI.h"
 #include "src/gameplay/MeritTip.h"
 #include "src/res/AtlasManager.h"
@@ -152,7 +153,11 @@ kw::Routine Bag::DropItemCoro(kw::Vec3 position, std::string itemId, int32_t cou
     }
     const auto index = static_cast<size_t>(map->Index);
     int32_t merit = index < cfg->Merit.size() ? cfg->Merit[index] : 0;
-    if (Battle* battle = Battle::Instance()) merit = BuffSystem::ApplyBuffs(merit, cfg->Species, map->ID, battle->Buffs);
+    if (Battle* battle = Battle::Instance()) {
+        merit = BuffSystem::ApplyBuffs(merit, cfg->Species, map->ID, battle->Buffs);
+        // Said once for the whole stack, before its tips land.
+        if (merit < 0) ReleaseFeedback::ExplainHarm(*cfg, *map, battle->Buffs);
+    }
     if (count < 2) {
         Splash(m_window.FlyNode(), position);
         ShowMeritTip(position, merit);
@@ -202,7 +207,13 @@ kw::Routine Bag::DropItemCoro(kw::Vec3 position, std::string itemId, int32_t cou
 void Bag::ShowMeritTip(kw::Vec3 position, int32_t merit) {
     if (merit == 0) return;
     if (GameBase* root = GameBase::Instance()) root->ChangeRes(Battle::ResType_merits, merit);
-    if (Battle* battle = Battle::Instance()) battle->UpdateLevel();
+    if (Battle* battle = Battle::Instance()) {
+        const LevelCfg* before = battle->CurrentMerit;
+        battle->UpdateLevel();
+        const LevelCfg* after = battle->CurrentMerit;
+        if (before && after && after != before && after->Merits >= 0 && after->Level > before->Level)
+            ReleaseFeedback::TitleReached(*after);
+    }
     m_window.OnMeritChanged();
     PoolManager* pools = PoolManager::Instance();
     kw::GameObject* tip = pools && pools->MeritTip ? pools->MeritTip->Spawn(kTipPath) : nullptr;

@@ -165,6 +165,15 @@ std::vector<float> Sparkle() {
     return s;
 }
 
+std::vector<float> TitleBell() {
+    // A small temple bell, struck once and left to ring: a new title.
+    auto s = Silence(1.6f, kFxRate);
+    Bell(s, kFxRate, 0, 784.0f, 0.55f, 0.9f);
+    Bell(s, kFxRate, 0.0f, 1568.0f, 0.2f, 0.6f);
+    Finish(s, kFxRate, 0.5f);
+    return s;
+}
+
 std::vector<float> Pop() {
     auto s = Silence(0.16f, kFxRate);
     Glide(s, kFxRate, 0, 660, 400, 0.15f, 0.6f);
@@ -298,6 +307,7 @@ void BuildSounds(FileSet& files) {
     files["Audio/UI/merit.wav"] = EncodeWav(WoodenFish(), kFxRate);
     files["Audio/UI/add.wav"] = EncodeWav(Sparkle(), kFxRate);
     files["Audio/UI/obj_pick.wav"] = EncodeWav(Pop(), kFxRate);
+    files["Audio/UI/title.wav"] = EncodeWav(TitleBell(), kFxRate);
     files["Audio/Music/main.wav"] = EncodeWav(MainTheme(), kMusicRate);
 }
 
