@@ -29,11 +29,17 @@ bool IsDocument(AssetFormats::Kind k) {
            k == AssetFormats::Kind::Material || k == AssetFormats::Kind::Controller;
 }
 
-void CollectStrings(const json& j, std::vector<std::string>& out) {
-    if (j.is_string()) {
-        out.push_back(j.get<std::string>());
-    } else if (j.is_array() || j.is_object()) {
-        for (auto& v : j) CollectStrings(v, out);
+// Without recursion: a hostile document may nest deeper than the stack allows.
+void CollectStrings(const json& document, std::vector<std::string>& out) {
+    std::vector<const json*> stack{&document};
+    while (!stack.empty()) {
+        const json* j = stack.back();
+        stack.pop_back();
+        if (j->is_string()) {
+            out.push_back(j->get<std::string>());
+        } else if (j->is_array() || j->is_object()) {
+            for (auto& v : *j) stack.push_back(&v);
+        }
     }
 }
 

@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/tool/DocumentChecker.h"
+#include "app/tool/JsonDepth.h"
 #include "src/config/BuffCfg.h"
 #include "src/config/ChestCfg.h"
 #include "src/config/ConfigManager.h"
@@ -29,13 +31,6 @@
 namespace kindwater::tool {
 
 namespace fs = std::filesystem;
-
-std::string ContentProblem::ToString() const {
-    std::string text = table;
-    if (row > 0) text += ":" + std::to_string(row);
-    if (!column.empty()) text += " [" + column + "]";
-    return text + ": " + message;
-}
 
 namespace {
 
@@ -99,6 +94,9 @@ public:
         CheckAdverts();
     }
 
+    // Whether the term table holds the term; always true when there is no term table.
+    bool HasTerm(const std::string& term) const { return !m_termsPresent || m_terms.contains(term); }
+
 private:
     template <class T>
     void Load(Table<T>& table) {
@@ -127,6 +125,14 @@ private:
                         "row has " + std::to_string(fields) + " of " + std::to_string(ConfigTraits<T>::ColumnCount) +
                             " fields; the game skips it");
                 continue;
+            }
+            // Every field must read as its column's type: the game reads a typo as 0.
+            static constexpr auto columns = T::Fields();
+            std::vector<std::string_view> cells;
+            BaseResData::SplitFields(data, cells);
+            for (std::size_t k = 0; k < columns.size() && k < cells.size(); ++k) {
+                if (std::string why = columns[k].problem(cells[k]); !why.empty())
+                    Problem(name, line, std::string(columns[k].name), why + "; the game reads it as 0");
             }
             table.rows.push_back(Row<T>{line, T{}});
             table.rows.back().record.FillData(data);
@@ -191,7 +197,8 @@ private:
             m_templateNames.insert(entry.path().stem().string());
             auto text = ReadFile(entry.path());
             auto json = nlohmann::json::parse(text ? *text : std::string{}, nullptr, false);
-            if (json.is_discarded()) continue;
+            // The document check reports a file too deep to walk; the walk below recurses.
+            if (json.is_discarded() || TooDeepAt(json, DocumentChecker::kMaxDepth)) continue;
             std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
                 if (node.is_object()) {
                     for (auto it = node.begin(); it != node.end(); ++it) {
@@ -235,7 +242,7 @@ private:
                     for (const auto& child : node) walk(child, inSprites);
                 }
             };
-            if (json.is_discarded()) {
+            if (json.is_discarded() || TooDeepAt(json, DocumentChecker::kMaxDepth)) {
                 Problem("Atlases/" + atlas, 0, "", "atlas is not readable JSON");
             } else {
                 walk(json, false);
@@ -346,6 +353,7 @@ private:
         for (const auto& row : m_levels.rows) {
             if (row.record.Merits >= 0) levels.insert(row.record.Level);
         }
+        if (m_chests.present && m_chests.rows.empty()) Problem(name, 0, "", "no chests: the main window has nothing to open");
         for (const auto& row : m_chests.rows) {
             const auto& chest = row.record;
             if (chest.ID != std::to_string(chest.Level)) {
@@ -390,6 +398,7 @@ private:
             Term(name, row.line, "Desc", event.Desc);
             if (event.Right < 0) Problem(name, row.line, "Right", "negative weight");
             if (event.Type == 4 && event.Items.empty()) Problem(name, row.line, "Items", "a buff event needs buffs");
+            if (event.Type == 3 && event.Items.empty()) Problem(name, row.line, "Items", "an item event needs items");
             for (const auto& id : event.Items) {
                 if (event.Type == 3 && m_items.present && !m_items.Find(id)) {
                     Problem(name, row.line, "Items", "no item '" + id + "' in ItemCfg");
@@ -568,7 +577,9 @@ ContentChecker::ContentChecker(std::string assetsDir) : m_assetsDir(std::move(as
 std::vector<ContentProblem> ContentChecker::Run() {
     std::vector<ContentProblem> problems;
     m_notes.clear();
-    Checker(m_assetsDir, problems, m_notes).Run();
+    Checker tables(m_assetsDir, problems, m_notes);
+    tables.Run();
+    DocumentChecker(m_assetsDir, [&tables](const std::string& term) { return tables.HasTerm(term); }).Run(problems, m_notes);
     return problems;
 }
 

@@ -2,18 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "app/tool/ContentProblem.h"
+
 namespace kindwater::tool {
-
-// One thing wrong with the shipped content. row is the line number in the table (from 1), or 0
-// when the problem is about the table as a whole.
-struct ContentProblem {
-    std::string table;
-    int row = 0;
-    std::string column;
-    std::string message;
-
-    std::string ToString() const;
-};
 
 // Reads the nine tables, the term table, atlases and window templates straight from an assets
 // folder and checks that they fit together as the game expects. Sprites are checked only

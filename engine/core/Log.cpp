@@ -44,6 +44,12 @@ void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
     s.sinks.erase(std::remove(s.sinks.begin(), s.sinks.end(), sink), s.sinks.end());
 }
 
+void Log::ClearSinks() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.sinks.clear();
+}
+
 void Log::Reset() {
     auto& s = State();
     std::lock_guard lock(s.mutex);

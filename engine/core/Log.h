@@ -25,6 +25,8 @@ public:
     static LogLevel Level();
     static void AddSink(std::shared_ptr<LogSink> sink);
     static void RemoveSink(const std::shared_ptr<LogSink>& sink);
+    // No sink at all: a tool that reports what it found in its own words.
+    static void ClearSinks();
     // Back to a single stderr sink at level Info.
     static void Reset();
     static bool ParseLevel(std::string_view text, LogLevel& out);

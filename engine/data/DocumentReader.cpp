@@ -91,7 +91,8 @@ bool ReadObjectAt(const json& j, ReadContext& ctx, Transform* parent, bool paren
     if (auto t = j.find("transform"); t != j.end()) {
         ReadContext::Scope scope(ctx, "transform");
         if (!t->is_object()) return ctx.Fail("expected an object of transform fields");
-        const TypeInfo* info = ctx.registry().Find(typeid(*go->transform()));
+        Transform* transform = go->transform();
+        const TypeInfo* info = ctx.registry().Find(typeid(*transform));
         if (!info) return ctx.Fail("the transform types are not registered (RegisterCoreTypes)");
         if (!info->ReadFields(Handle(go->transform()), *t, ctx)) return false;
     }

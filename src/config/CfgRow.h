@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <string>
+#include <utility>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -20,6 +22,8 @@ public:
     struct Column {
         std::string_view name;
         void (*parse)(std::string_view text, T& row);
+        // Why the text does not read as the member's type, or empty (the content check's view).
+        std::string (*problem)(std::string_view text);
     };
 
     // Fields beyond the last column are ignored; a short row reads its missing ones as empty.
@@ -34,7 +38,9 @@ protected:
     // A column filled by the parser of its member's type: InitField, or InitShortArray for a list.
     template <auto Member>
     static constexpr Column Field(std::string_view name) {
-        return {name, [](std::string_view text, T& row) { Parse(text, row.*Member); }};
+        using Value = std::remove_cvref_t<decltype(std::declval<T&>().*Member)>;
+        return {name, [](std::string_view text, T& row) { Parse(text, row.*Member); },
+                [](std::string_view text) { return ResourceInitUtil::Problem(text, static_cast<const Value*>(nullptr)); }};
     }
 
 private:

@@ -42,7 +42,44 @@ Int ParseRanged(std::string_view text) {
     return static_cast<Int>(value);
 }
 
+// Optional sign, then a plain decimal number; false (out untouched) otherwise.
+bool ParseFloat(std::string_view text, float& out) {
+    text = Trim(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    // from_chars would also take "inf" and "nan"; a table holds plain numbers only.
+    if (text.empty() || !(IsDigit(text.front()) || text.front() == '.')) return false;
+    float value = 0.0f;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (error != std::errc() || end != text.data() + text.size()) return false;
+    out = negative ? -value : value;
+    return true;
+}
+
+template <class Int>
+std::string RangedProblem(std::string_view text) {
+    int64_t value = 0;
+    if (!ParseInteger(text, value)) return "'" + std::string(text) + "' is not a whole number";
+    if (value < std::numeric_limits<Int>::min() || value > std::numeric_limits<Int>::max())
+        return "'" + std::string(text) + "' is outside " + std::to_string(std::numeric_limits<Int>::min()) + " to " +
+               std::to_string(std::numeric_limits<Int>::max());
+    return {};
+}
+
 }  // namespace
+
+std::string ResourceInitUtil::Problem(std::string_view text, const int32_t*) { return RangedProblem<int32_t>(text); }
+
+std::string ResourceInitUtil::Problem(std::string_view text, const int16_t*) { return RangedProblem<int16_t>(text); }
+
+std::string ResourceInitUtil::Problem(std::string_view text, const float*) {
+    float value = 0;
+    if (!ParseFloat(text, value)) return "'" + std::string(text) + "' is not a number";
+    return {};
+}
 
 bool ResourceInitUtil::IsBlank(std::string_view text) { return Trim(text).empty(); }
 
@@ -52,18 +89,7 @@ void ResourceInitUtil::InitField(std::string_view text, int16_t& out) { out = Pa
 
 void ResourceInitUtil::InitField(std::string_view text, float& out) {
     out = 0.0f;
-    text = Trim(text);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    // from_chars would also take "inf" and "nan"; a table holds plain numbers only.
-    if (text.empty() || !(IsDigit(text.front()) || text.front() == '.')) return;
-    float value = 0.0f;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (error != std::errc() || end != text.data() + text.size()) return;
-    out = negative ? -value : value;
+    ParseFloat(text, out);
 }
 
 void ResourceInitUtil::InitField(std::string_view text, std::string& out) { out.assign(text); }

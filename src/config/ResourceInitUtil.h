@@ -43,7 +43,33 @@ public:
                                                                         int start, int end, int length);
 
     static bool IsBlank(std::string_view text);
+
+    // What is wrong with text as a value of the field's type, or empty when it reads as written.
+    // The game reads such text as the zero value; the content check reports it.
+    static std::string Problem(std::string_view text, const int32_t*);
+    static std::string Problem(std::string_view text, const int16_t*);
+    static std::string Problem(std::string_view text, const float*);
+    static std::string Problem(std::string_view, const std::string*) { return {}; }
+    static std::string Problem(std::string_view, const bool*) { return {}; }
+    // A ',' list: the first element that does not read, by position.
+    template <class T>
+    static std::string Problem(std::string_view text, const std::vector<T>*);
 };
+
+template <class T>
+std::string ResourceInitUtil::Problem(std::string_view text, const std::vector<T>*) {
+    if (IsBlank(text)) return {};
+    std::size_t begin = 0;
+    for (int index = 1;; ++index) {
+        std::size_t comma = text.find(',', begin);
+        std::string_view element =
+            text.substr(begin, comma == std::string_view::npos ? std::string_view::npos : comma - begin);
+        if (std::string why = Problem(element, static_cast<const T*>(nullptr)); !why.empty())
+            return "element " + std::to_string(index) + ": " + why;
+        if (comma == std::string_view::npos) return {};
+        begin = comma + 1;
+    }
+}
 
 template <class T>
 void ResourceInitUtil::InitShortArray(std::string_view text, std::vector<T>& out) {

@@ -125,7 +125,11 @@ TEST_F(MsgManagerTest, DestroyedComponentObserversAreSkipped) {
     auto* second = kw::GameObject::Create("second")->AddComponent<ComponentObserver>();
     auto* third = kw::GameObject::Create("third")->AddComponent<ComponentObserver>();
     Probe killer = Make("killer");
-    killer.then = [&](MsgData&) { kw::GameObject::DestroyImmediate(second->gameObject()); };
+    // Kills once: later deliveries find second gone.
+    kw::Ref<kw::GameObject> victim(second->gameObject());
+    killer.then = [&](MsgData&) {
+        if (victim) kw::GameObject::DestroyImmediate(victim.Get());
+    };
 
     const MsgHandler firstHandler(first, &ComponentObserver::On);
     bus().AddObserver("M", firstHandler);
