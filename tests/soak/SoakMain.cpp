@@ -119,6 +119,7 @@ struct Soak {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each check's line as it happens
     double seconds = 0;
     if (argc < 2 || std::from_chars(argv[1], argv[1] + std::strlen(argv[1]), seconds).ec != std::errc() ||
         !(seconds >= kCheckEvery) || seconds > 1e7) {
