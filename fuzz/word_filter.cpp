@@ -1,5 +1,6 @@
-// The word filter: words up to the first NUL byte, one a line, then the text to search. Search
-// and SearchSent agree, and a searched text searched again stars nothing new.
+// The word filter: words up to the first NUL byte, one a line, then the text to search. A text
+// SearchSent passes comes back from Search unchanged. (The converse does not hold: a listed
+// word made of stars is starred into itself.)
 #include <cstdlib>
 #include <string>
 
@@ -21,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::string_view text = input.substr(split + 1);
     const std::string starred = filter->Search(0, text);
-    if (filter->SearchSent(0, text) != (starred == text)) std::abort();
+    if (filter->SearchSent(0, text) && starred != text) std::abort();
     return 0;
 }
