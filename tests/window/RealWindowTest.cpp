@@ -173,7 +173,6 @@ protected:
             ids >> m_window;
         }
         ASSERT_FALSE(m_window.empty()) << "no Kindwater window appeared; see " << m_dir << "/game.log";
-        std::this_thread::sleep_for(3s);  // start-up: the start window opens
     }
 
     std::string X(const std::string& args) { return Output("DISPLAY=" + m_display + " xdotool " + args + " 2>/dev/null"); }
@@ -247,13 +246,20 @@ protected:
 };
 
 TEST_F(RealWindowTest, ATutorialPlayedWithRealEventsEndsOnTheMainScreenWithMeritsSaved) {
-    const Picture start = Shot("0-start");
-    ASSERT_GT(start.width, 0);
-    const int w = start.width, h = start.height;
     // The start button sits at the same place of the window whatever its size; it is jade (a
-    // point left of its caption).
-    const std::pair<int, int> begin{w * 150 / 540, h * 694 / 960};
-    const Rgb button = start.At(begin.first, begin.second);
+    // point left of its caption). Start-up takes a few seconds, longer on a busy machine.
+    Picture start;
+    Rgb button;
+    std::pair<int, int> begin;
+    for (int i = 0; i < 60; ++i) {
+        start = Shot("0-start");
+        ASSERT_GT(start.width, 0);
+        begin = {start.width * 150 / 540, start.height * 694 / 960};
+        button = start.At(begin.first, begin.second);
+        if (button.g > button.r + 20) break;
+        std::this_thread::sleep_for(500ms);
+    }
+    const int w = start.width, h = start.height;
     ASSERT_GT(button.g, button.r + 20) << "no jade start button at the window's point " << begin.first << ","
                                        << begin.second << ": " << Describe(button);
     Click(begin.first, begin.second);
