@@ -262,8 +262,13 @@ TEST_F(RealWindowTest, ATutorialPlayedWithRealEventsEndsOnTheMainScreenWithMerit
     const int w = start.width, h = start.height;
     ASSERT_GT(button.g, button.r + 20) << "no jade start button at the window's point " << begin.first << ","
                                        << begin.second << ": " << Describe(button);
-    Click(begin.first, begin.second);
-    std::this_thread::sleep_for(3s);
+    // A press before start-up has finished does nothing: press again until the main window is up.
+    for (int i = 0; i < 10; ++i) {
+        Click(begin.first, begin.second);
+        std::this_thread::sleep_for(3s);
+        const Rgb now = Shot("0-begin").At(begin.first, begin.second);
+        if (!(now.g > now.r + 20 && std::abs(now.r - button.r) < 12)) break;
+    }
 
     // Chest, chest again, Places, the first place: each where the tutorial's frame is.
     for (const char* step : {"1-chest", "2-chest-again", "3-places", "4-place"}) {
