@@ -8,6 +8,13 @@
 #include "src/util/MathG.h"
 
 namespace kindwater {
+namespace {
+int64_t Creatures(const RpcData::Account& account) {
+    int64_t n = 0;
+    for (const RpcData::Item& item : account.items()) n += item.num();
+    return n;
+}
+}  // namespace
 
 kw::Routine LoginHolder::Init() {
     co_await kw::NextFrame();
@@ -28,8 +35,11 @@ void LoginHolder::Save() {
     // Items the pointer holds are still the player's: the save writes them back.
     const RpcData::Account* toSave = root->AccountToSave();
     // A failure is logged and told to the player by the store; the next tick tries again.
-    if (GameDataManager::Instance()->Save(*toSave, "save") && toSave != root->Account.get())
-        kw::Log::Info("Saved with the held creatures put back");
+    if (GameDataManager::Instance()->Save(*toSave, "save") && toSave != root->Account.get()) {
+        const int64_t owned = Creatures(*toSave);
+        kw::Log::Info("Saved with ", owned - Creatures(*root->Account), " held creatures put back: ", owned,
+                      " owned at saveTime ", toSave->savetime());
+    }
 }
 
 void LoginHolder::SaveOnClose() {
