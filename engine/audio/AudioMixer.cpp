@@ -80,6 +80,8 @@ AudioMixer::VoiceId AudioMixer::Play(const AudioClip& clip, float volume, bool l
     v.loop = loop;
     v.volume = std::clamp(volume, 0.f, 1.f);
     v.startedAt = kw::Time::unscaledTime();
+    v.clip = static_cast<uint64_t>(clip.InstanceId()) << 32 | clip.Generation();
+    if (!loop && !RoomFor(v.clip)) return 0;
     const VoiceId id = g_nextVoice;
     if (!BackendStart(id, v, clip)) return 0;
     if (++g_nextVoice == 0) g_nextVoice = 1;
@@ -170,6 +172,17 @@ const AudioMixer::Voice* AudioMixer::Find(VoiceId id) const {
 
 AudioMixer::Voice* AudioMixer::Find(VoiceId id) {
     return const_cast<Voice*>(static_cast<const AudioMixer*>(this)->Find(id));
+}
+
+bool AudioMixer::RoomFor(uint64_t clip) const {
+    const double now = kw::Time::unscaledTime();
+    int sounding = 0;
+    for (auto& [id, v] : m_voices) {
+        if (v.loop || v.clip != clip || !BackendAlive(id, v)) continue;
+        if (now - v.startedAt < kStackWindowSeconds) return false;
+        if (++sounding >= kVoicesPerClip) return false;
+    }
+    return true;
 }
 
 void AudioMixer::Purge() {

@@ -32,7 +32,14 @@ public:
     virtual Kind kind() const = 0;
     bool isReal() const { return kind() == Kind::Sdl; }
 
-    // Starts a clip at volume (0..1); 0 when it cannot be played (no data, undecodable).
+    // One-shots of one clip are limited, so a burst of the same sound never stacks to clipping:
+    // at most this many sound at once, and a copy asked for within the stack window of the
+    // last one is dropped (started together they only add loudness). Loops are exempt.
+    static constexpr int kVoicesPerClip = 4;
+    static constexpr double kStackWindowSeconds = 0.015;
+
+    // Starts a clip at volume (0..1); 0 when it cannot be played (no data, undecodable) or
+    // when the one-shot limit above drops it.
     VoiceId Play(const AudioClip& clip, float volume, bool loop);
     void SetVolume(VoiceId voice, float volume);
     void Pause(VoiceId voice);
@@ -62,6 +69,7 @@ protected:
         double startedAt = 0;  // unscaled engine time the clip would have started unpaused
         double pausedAt = 0;
         int channel = -1;  // backend handle
+        uint64_t clip = 0;  // the clip's slot and generation, for the per-clip limit
     };
 
     virtual bool BackendStart(VoiceId id, Voice& voice, const AudioClip& clip) = 0;
@@ -78,6 +86,8 @@ private:
     const Voice* Find(VoiceId id) const;
     Voice* Find(VoiceId id);
     void Purge();
+    // Whether the one-shot limit lets another voice of this clip start now.
+    bool RoomFor(uint64_t clip) const;
 
     std::unordered_map<VoiceId, Voice> m_voices;
     uint64_t m_started = 0;

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/assets/AudioClip.h"
 #include "engine/core/Log.h"
@@ -13,7 +16,42 @@ namespace {
 constexpr int kFirstChannels = 16;
 constexpr int kMaxChannels = 256;
 
-int MixVolume(float v) { return static_cast<int>(std::lround(v * MIX_MAX_VOLUME)); }
+// Voices enter the bus 6 dB down, so SDL_mixer's own clamp is only reached by a sum twice full
+// scale; the post-mix limiter gives the 6 dB back and holds the result under its ceiling.
+constexpr float kBusHeadroom = 0.5f;
+constexpr float kCeiling = 0.89f;  // -1 dBFS
+int MixVolume(float v) { return static_cast<int>(std::lround(v * kBusHeadroom * MIX_MAX_VOLUME)); }
+
+// Runs on the audio thread over the mixed 16-bit buffer: gain drops at once to what a loud
+// frame needs and recovers over about 100 ms, the same on both channels so the image holds.
+struct BusLimiter {
+    float gain = 1;
+    int channels = 2;
+    float release = 1.f / 4410;
+};
+BusLimiter g_limiter;
+
+void LimitBus(void* udata, Uint8* stream, int len) {
+    auto& lim = *static_cast<BusLimiter*>(udata);
+    const int ch = std::max(1, lim.channels);
+    const size_t samples = static_cast<size_t>(len) / sizeof(int16_t);
+    for (size_t at = 0; at + static_cast<size_t>(ch) <= samples; at += static_cast<size_t>(ch)) {
+        float frame[8] = {};
+        float loudest = 0;
+        for (int c = 0; c < ch && c < 8; ++c) {
+            int16_t v;
+            std::memcpy(&v, stream + (at + static_cast<size_t>(c)) * 2, 2);
+            frame[c] = v / (32768.f * kBusHeadroom);
+            loudest = std::max(loudest, std::fabs(frame[c]));
+        }
+        const float needed = loudest > kCeiling ? kCeiling / loudest : 1.f;
+        lim.gain = std::min(needed, lim.gain + lim.release);
+        for (int c = 0; c < ch && c < 8; ++c) {
+            const auto v = static_cast<int16_t>(std::lround(std::clamp(frame[c] * lim.gain, -1.f, 1.f) * 32767.f));
+            std::memcpy(stream + (at + static_cast<size_t>(c)) * 2, &v, 2);
+        }
+    }
+}
 }  // namespace
 
 std::unique_ptr<SdlAudioMixer> SdlAudioMixer::Open(std::string& error) {
@@ -28,6 +66,15 @@ std::unique_ptr<SdlAudioMixer> SdlAudioMixer::Open(std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    if (format == AUDIO_S16SYS && channels >= 1 && channels <= 8 && freq > 0) {
+        g_limiter = BusLimiter{1.f, channels, 1.f / (0.1f * static_cast<float>(freq))};
+        Mix_SetPostMix(LimitBus, &g_limiter);
+    } else {
+        Log::Warning("Audio: the device mixes in another format; playing without the bus limiter");
+    }
     std::unique_ptr<SdlAudioMixer> mixer(new SdlAudioMixer());
     mixer->m_owners.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
     Log::Info("Audio: SDL_mixer on ", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?");
@@ -35,6 +82,7 @@ std::unique_ptr<SdlAudioMixer> SdlAudioMixer::Open(std::string& error) {
 }
 
 SdlAudioMixer::~SdlAudioMixer() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [slot, cached] : m_chunks) Mix_FreeChunk(cached.chunk);
     Mix_CloseAudio();

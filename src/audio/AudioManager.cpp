@@ -102,7 +102,7 @@ void AudioManager::SetMusicVolume(float f) {
 
 float AudioManager::TargetMusicVolume() {
     GameBase* root = GameBase::Instance();
-    if (!root || !root->Account) return 1.f;
+    if (!root || !root->Account) return kDefaultMusicVolume;
     return root->Account->setting().music();
 }
 

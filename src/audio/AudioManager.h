@@ -23,6 +23,10 @@ public:
     static constexpr const char* AUDIO_PATH = "Audio/";
     static constexpr const char* AUDIO_MUTE_KEY_NAME = "Audio_AudioMuteKey";
     static constexpr const char* Music_MUTE_KEY_NAME = "Audio_MusicMuteKey";
+    // First-run volumes, set against the levelled clips (music about -20 LUFS, effects peaking
+    // under -6.5 dBFS): the music sits just under the effects and neither drowns the other.
+    static constexpr float kDefaultAudioVolume = 0.8f;
+    static constexpr float kDefaultMusicVolume = 0.7f;
 
     ~AudioManager() override;
 
@@ -65,8 +69,8 @@ public:
 
     void OnUpdate(float deltaTime);
 
-    // The volume music fades in to and is restored to: the account's music setting, 1 before
-    // there is an account.
+    // The volume music fades in to and is restored to: the account's music setting, the default
+    // before there is an account.
     static float TargetMusicVolume();
 
     kw::Ref<kw::AudioSource> m_audioSource;

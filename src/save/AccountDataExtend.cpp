@@ -150,8 +150,8 @@ void AccountDataExtend::InitSetting(RpcData::Account& account) {
     if (account.has_setting()) return;
     GameBase* root = GameBase::Instance();
     RpcData::Setting* setting = account.mutable_setting();
-    setting->set_audio(1);
-    setting->set_music(1);
+    setting->set_audio(AudioManager::kDefaultAudioVolume);
+    setting->set_music(AudioManager::kDefaultMusicVolume);
     setting->set_fps(true);
     setting->set_shock(false);
     setting->set_language(LanguageForRegion(root ? root->GetCountry() : std::string()));

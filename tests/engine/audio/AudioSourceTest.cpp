@@ -120,19 +120,40 @@ TEST_F(AudioSourceTest, OneShotsOverlapEachOtherAndTheClip) {
     source->PlayOneShot(click.get(), 1.f);
     Frames(6, 1.f / 60);  // 0.1 s
     source->PlayOneShot(click.get(), 0.5f);
+    Frames(3, 1.f / 60);  // 0.15 s
     source->PlayOneShot(click.get(), 0.5f);
     EXPECT_EQ(source->oneShotCount(), 3);
     EXPECT_TRUE(source->isPlaying()) << "one-shots do not cut the clip";
 
-    Frames(9, 1.f / 60);  // 0.25 s: the first click is over
+    Frames(6, 1.f / 60);  // 0.25 s: the first click is over
     EXPECT_EQ(source->oneShotCount(), 2);
-    Frames(6, 1.f / 60);
+    Frames(12, 1.f / 60);
     EXPECT_EQ(source->oneShotCount(), 0);
     EXPECT_TRUE(source->isPlaying());
     EXPECT_EQ(mixer().startedVoices(), 4u);
 
     source->PlayOneShot(nullptr);
     EXPECT_EQ(source->oneShotCount(), 0) << "no clip, no sound";
+}
+
+// A burst of one sound: copies in the same instant merge into one, at most four sound at once,
+// and the limit is per clip (another sound still plays) and for one-shots only (loops are free).
+TEST_F(AudioSourceTest, OneShotsOfOneClipAreLimited) {
+    for (int i = 0; i < 10; ++i) source->PlayOneShot(click.get(), 1.f);
+    EXPECT_EQ(source->oneShotCount(), 1) << "started together they only add loudness";
+    for (int i = 0; i < 5; ++i) {
+        Frames(2, 1.f / 60);  // past the stack window, inside the 0.25 s click
+        source->PlayOneShot(click.get(), 1.f);
+    }
+    EXPECT_EQ(source->oneShotCount(), AudioMixer::kVoicesPerClip);
+    source->PlayOneShot(clip.get(), 1.f);
+    EXPECT_EQ(source->oneShotCount(), AudioMixer::kVoicesPerClip + 1) << "the limit is per clip";
+    EXPECT_NE(mixer().Play(*click, 1.f, true), 0u);
+    EXPECT_NE(mixer().Play(*click, 1.f, true), 0u) << "loops are not limited";
+
+    Frames(15, 1.f / 60);  // every click is over
+    source->PlayOneShot(click.get(), 1.f);
+    EXPECT_EQ(source->oneShotCount(), 2) << "room again: the new click and the long one-shot";
 }
 
 TEST_F(AudioSourceTest, MuteAndVolumeApplyToSoundsAlreadyPlaying) {
@@ -251,11 +272,12 @@ TEST(SdlAudioMixerTest, DecodesClipsAndDrivesChannels) {
 
     EXPECT_TRUE(mixer->isReal());
     auto music = MakeWav("music", 5.f);
-    auto sfx = MakeWav("sfx", 5.f);
+    std::vector<std::unique_ptr<AudioClip>> sfx;
+    for (int i = 0; i < 20; ++i) sfx.push_back(MakeWav("sfx" + std::to_string(i), 5.f));
     const auto a = mixer->Play(*music, 1.f, true);
     const auto b = mixer->Play(*music, 0.f, true);  // the second of a cross-fade pair
     std::vector<AudioMixer::VoiceId> shots;
-    for (int i = 0; i < 20; ++i) shots.push_back(mixer->Play(*sfx, 0.5f, false));  // more than the first channels
+    for (auto& s : sfx) shots.push_back(mixer->Play(*s, 0.5f, false));  // more than the first channels
     ASSERT_NE(a, 0u);
     ASSERT_NE(b, 0u);
     for (auto s : shots) EXPECT_NE(s, 0u);

@@ -122,6 +122,7 @@ TEST_F(AudioManagerTest, EffectsOverlapAtTheirScaleAndAMissingOneIsReportedOnce)
     AM* am = Boot();
     am->SetAudioVolume(0.8f);
     am->PlayOnce("UI/click", 0.5f);
+    Frames(1);  // copies in the very same instant merge in the mixer
     am->PlayOnce("UI/click", 1.f);
     EXPECT_EQ(am->m_audioSource->oneShotCount(), 2);
     std::vector<float> volumes;
@@ -149,9 +150,10 @@ TEST_F(AudioManagerTest, AGivenClipIsBlockedByItsName) {
     const uint64_t before = Started();
     am->PlayOnceSingle(clip, "tap", 0.05f);
     am->PlayOnceSingle(clip, "tap", 0.05f);
+    Frames(1, 0.02f);  // past the mixer's merging of same-instant copies
     am->PlayOnceSingle(clip, "other", 0.05f);
     EXPECT_EQ(Started(), before + 2);
-    Frames(3, 0.02f);
+    Frames(2, 0.02f);
     am->PlayOnceSingle(clip, "tap", 0.05f);
     EXPECT_EQ(Started(), before + 3);
 }

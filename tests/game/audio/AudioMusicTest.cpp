@@ -42,7 +42,7 @@ TEST_F(AudioMusicTest, TheFirstTrackStartsAtOnceAndChangesCrossFadeBetweenTheTwo
     EXPECT_TRUE(primary->isPlaying());
     EXPECT_LT(primary->volume(), 0.2f);
     Run(2.1f);
-    EXPECT_FLOAT_EQ(primary->volume(), 1.f);  // no account yet
+    EXPECT_FLOAT_EQ(primary->volume(), AM::kDefaultMusicVolume);  // no account yet
     EXPECT_TRUE(log().Contains(kw::LogLevel::Warning, "音乐切换完毕"));
     EXPECT_EQ(am->musicIndex, 0);
 
@@ -60,7 +60,7 @@ TEST_F(AudioMusicTest, TheFirstTrackStartsAtOnceAndChangesCrossFadeBetweenTheTwo
     EXPECT_FALSE(primary->isPlaying());
     EXPECT_EQ(primary->clip(), nullptr);
     Run(2.f);
-    EXPECT_FLOAT_EQ(vice->volume(), 1.f);
+    EXPECT_FLOAT_EQ(vice->volume(), AM::kDefaultMusicVolume);
 
     am->SetMusic("main", 0);
     Run(4.f);
@@ -94,7 +94,7 @@ TEST_F(AudioMusicTest, ATrackWithALifeRestsAMinuteAndComesBackWithARandomLife) {
     EXPECT_EQ(am->musicIndex, 1);
     EXPECT_EQ(am->m_musicViceSource->clip(), Clip("main"));
     EXPECT_TRUE(am->m_musicViceSource->isPlaying());
-    EXPECT_FLOAT_EQ(am->m_musicViceSource->volume(), 1.f);
+    EXPECT_FLOAT_EQ(am->m_musicViceSource->volume(), AM::kDefaultMusicVolume);
 }
 
 TEST_F(AudioMusicTest, TheSameNameAgainKeepsTheTrackAndEndsARestInSilence) {
@@ -126,7 +126,7 @@ TEST_F(AudioMusicTest, ATemporaryMuteKeepsANewTrackSilentUntilRestored) {
     EXPECT_FLOAT_EQ(am->m_musicViceSource->volume(), 0.f);
     am->RevertMuteMusic();
     EXPECT_FALSE(am->muteMusic);
-    EXPECT_FLOAT_EQ(am->m_musicViceSource->volume(), 1.f);
+    EXPECT_FLOAT_EQ(am->m_musicViceSource->volume(), AM::kDefaultMusicVolume);
 
     // A mute during a fade-in holds; the fade does not bring the track back.
     am->SetMusic("main", 0);
@@ -229,7 +229,7 @@ TEST_F(AudioMusicTest, EffectsAndMusicPlayFromBundlesAfterTheirBundlesAreRelease
     Run(4.f);
     ASSERT_TRUE(am->m_musicViceSource->clip());
     EXPECT_TRUE(am->m_musicViceSource->isPlaying());
-    EXPECT_FLOAT_EQ(am->m_musicViceSource->volume(), 1.f);
+    EXPECT_FLOAT_EQ(am->m_musicViceSource->volume(), AM::kDefaultMusicVolume);
     EXPECT_EQ(rm()->m_LoadedAssetBundles.count(kindwater::ResConst::BundleNameOfAsset("Audio/Music/other")), 0u);
 }
 

@@ -45,8 +45,8 @@ TEST_F(AccountDataExtendTest, NewAccountHoldsExactlyTheStartingValues) {
     EXPECT_EQ(a->adsdate(), nowMs);
     EXPECT_EQ(a->savetime(), nowMs);
     ASSERT_TRUE(a->has_setting());
-    EXPECT_EQ(a->setting().audio(), 1.f);
-    EXPECT_EQ(a->setting().music(), 1.f);
+    EXPECT_EQ(a->setting().audio(), kindwater::AudioManager::kDefaultAudioVolume);
+    EXPECT_EQ(a->setting().music(), kindwater::AudioManager::kDefaultMusicVolume);
     EXPECT_TRUE(a->setting().fps());
     EXPECT_FALSE(a->setting().shock());
     EXPECT_TRUE(a->first());
@@ -100,8 +100,8 @@ TEST_F(AccountDataExtendTest, ALoadedSettingIsKeptAndItsLanguageApplied) {
     ASSERT_TRUE(store().Save(bare, "save"));
     const auto filled = AccountDataExtend::Load("save");
     ASSERT_TRUE(filled && filled->has_setting());
-    EXPECT_EQ(filled->setting().audio(), 1.f);
-    EXPECT_EQ(filled->setting().music(), 1.f);
+    EXPECT_EQ(filled->setting().audio(), kindwater::AudioManager::kDefaultAudioVolume);
+    EXPECT_EQ(filled->setting().music(), kindwater::AudioManager::kDefaultMusicVolume);
     EXPECT_TRUE(filled->setting().fps());
     EXPECT_EQ(filled->setting().language(), RpcData::CN);
     EXPECT_EQ(kw::Localization::CurrentLanguage(), "zh-CN");
