@@ -16,6 +16,7 @@
 #include "src/gameplay/BannerUI.h"
 #include "src/gameplay/SettingsButton.h"
 #include "src/gameplay/SettingsUI.h"
+#include "src/gameplay/StatsUI.h"
 #include "src/gameplay/WelcomeBackUI.h"
 #include "src/gameplay/Guide.h"
 #include "src/gameplay/GuideUI.h"
@@ -161,6 +162,11 @@ void RegisterGameTypes(kw::Registry& r) {
     MainUI::Register(r);
     SettingsUI::Register(r);
     r.Component<SettingsButton>("SettingsButton");
+    r.Component<StatsUI>("StatsUI", kw::Base<UIBase>{})
+        .Field("Summary", &StatsUI::Summary)
+        .Field("Species", &StatsUI::Species)
+        .Field("Places", &StatsUI::Places)
+        .Field("CloseBtn", &StatsUI::CloseBtn);
     r.Component<BannerUI>("BannerUI", kw::Base<UIBase>{})
         .Field("Line", &BannerUI::Line)
         .Field("Good", &BannerUI::Good)

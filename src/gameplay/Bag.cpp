@@ -16,6 +16,7 @@
 #include "src/gameplay/Battle.h"
 #include "src/gameplay/BuffSystem.h"
 #include "src/gameplay/ReleaseFeedback.h"
+#include "src/gameplay/Statistics.h"
 #include "src/gameplay/MainUI.h"
 #include "src/gameplay/MeritTip.h"
 #include "src/res/AtlasManager.h"
@@ -158,6 +159,7 @@ kw::Routine Bag::DropItemCoro(kw::Vec3 position, std::string itemId, int32_t cou
         // Said once for the whole stack, before its tips land.
         if (merit < 0) ReleaseFeedback::ExplainHarm(*cfg, *map, battle->Buffs);
     }
+    Statistics::OnRelease(cfg->Species, map->ID, count);
     if (count < 2) {
         Splash(m_window.FlyNode(), position);
         ShowMeritTip(position, merit);
@@ -207,6 +209,7 @@ kw::Routine Bag::DropItemCoro(kw::Vec3 position, std::string itemId, int32_t cou
 void Bag::ShowMeritTip(kw::Vec3 position, int32_t merit) {
     if (merit == 0) return;
     if (GameBase* root = GameBase::Instance()) root->ChangeRes(Battle::ResType_merits, merit);
+    Statistics::OnMerit(merit);
     if (Battle* battle = Battle::Instance()) {
         const LevelCfg* before = battle->CurrentMerit;
         battle->UpdateLevel();

@@ -12,6 +12,7 @@
 #include "src/gameplay/BuffSystem.h"
 #include "src/gameplay/MainUI.h"
 #include "src/gameplay/Moments.h"
+#include "src/gameplay/Statistics.h"
 #include "src/gameplay/WelcomeBackUI.h"
 #include "src/platform/login/LoginHolder.h"
 #include "src/ui/framework/UIManager.h"
@@ -210,6 +211,7 @@ void Battle::Tick() {
     }
 
     if (main) main->FreshMainInfo();
+    Statistics::OnTick();
 
     auto& saved = *account.mutable_buffs();
     for (const auto& buff : Buffs) saved[buff->Id] = buff->Time;

@@ -24,6 +24,7 @@
 #include "src/gameplay/Battle.h"
 #include "src/gameplay/MainUI.h"
 #include "src/gameplay/Moments.h"
+#include "src/gameplay/Statistics.h"
 #include "src/msg/MsgDefine.h"
 #include "src/msg/MsgManager.h"
 #include "src/res/AtlasManager.h"
@@ -108,6 +109,7 @@ bool ChestOpen::Buy(const ChestCfg& chest) {
     }
     Play("UI/paper", 0.15f);
     root->ChangeRes(Battle::ResType_power, -chest.Power);
+    Statistics::OnChest(chest.ID);
     m_window.FreshMainInfo();
     OpenChest(chest.Level);
     return true;

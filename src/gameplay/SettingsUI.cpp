@@ -8,6 +8,8 @@
 #include "src/audio/AudioManager.h"
 #include "src/core/GameBase.h"
 #include "src/gameplay/PlayerSettings.h"
+#include "src/gameplay/StatsUI.h"
+#include "src/ui/framework/UIManager.h"
 
 namespace kindwater {
 namespace {
@@ -33,6 +35,7 @@ void SettingsUI::Register(kw::Registry& r) {
         .Field("NameHint", &SettingsUI::NameHint)
         .Field("NewGameBtn", &SettingsUI::NewGameBtn)
         .Field("CreditsBtn", &SettingsUI::CreditsBtn)
+        .Field("StatsBtn", &SettingsUI::StatsBtn)
         .Field("CloseBtn", &SettingsUI::CloseBtn)
         .Field("Credits", &SettingsUI::Credits)
         .Field("CreditsCloseBtn", &SettingsUI::CreditsCloseBtn)
@@ -75,6 +78,10 @@ void SettingsUI::Awake() {
         if (node) node->SetActive(active);
     };
     if (CreditsBtn) CreditsBtn->onClick.AddListener(on([show](SettingsUI& ui) { ui.Click(); show(ui.Credits.Get(), true); }));
+    if (StatsBtn) StatsBtn->onClick.AddListener(on([](SettingsUI& ui) {
+        ui.Click();
+        UIManager::OpenUI<StatsUI>();
+    }));
     if (CreditsCloseBtn) CreditsCloseBtn->onClick.AddListener(on([show](SettingsUI& ui) { ui.Click(); show(ui.Credits.Get(), false); }));
     if (NewGameBtn) NewGameBtn->onClick.AddListener(on([show](SettingsUI& ui) {
         if (auto* audio = AudioManager::Instance()) audio->PlayOnceSingle("UI/refuse", 0.15f);

@@ -38,6 +38,7 @@ public:
     kw::Ref<kw::Text> NameHint;
     kw::Ref<kw::Button> NewGameBtn;
     kw::Ref<kw::Button> CreditsBtn;
+    kw::Ref<kw::Button> StatsBtn;
     kw::Ref<kw::Button> CloseBtn;
     kw::Ref<kw::GameObject> Credits;
     kw::Ref<kw::Button> CreditsCloseBtn;

@@ -5,6 +5,7 @@
 #include "src/audio/AudioManager.h"
 #include "src/core/GameBase.h"
 #include "src/gameplay/MainUI.h"
+#include "src/gameplay/Statistics.h"
 #include "src/msg/MsgDefine.h"
 #include "src/msg/MsgManager.h"
 #include "src/platform/ads/RewardAds.h"
@@ -75,6 +76,7 @@ void AdsUI::Reward(const Deed& deed) {
     MainUI* main = UIManager::GetUI<MainUI>();
     if (main) main->GetChests().AddEvent(deed.eventId, 0);
     (*root->Account->mutable_ads())[deed.key] += 1;
+    Statistics::OnAdvert();
     if (main) main->OnChestBtn();
     UIManager::CloseUI<AdsUI>();
     Play("UI/add");

@@ -11,6 +11,7 @@
 #include "src/gameplay/MainUI.h"
 #include "src/gameplay/PlayerSettings.h"
 #include "src/gameplay/SettingsUI.h"
+#include "src/gameplay/StatsUI.h"
 #include "src/save/GameDataManager.h"
 #include "src/ui/framework/UIManager.h"
 #include "src/util/MathG.h"
@@ -194,6 +195,27 @@ TEST_F(SettingsTest, TheWindowFitsItsBoxInEnglishAndChinese) {
         Frames(2);
         ASSERT_TRUE(Shot(shot));
         EXPECT_TRUE(Drew(kw::Localization::Translate("Settings.MuteUnfocused")));
+    }
+}
+
+TEST_F(SettingsTest, TheStatisticsOpenFromTheSettingsInEnglishAndChinese) {
+    if (!StartBackend()) GTEST_SKIP() << "no offscreen video";
+    SettingsUI* ui = OpenSettings();
+    ASSERT_NE(ui, nullptr);
+    RpcData::Account& a = *GameBase::Instance()->Account;
+    a.set_released(42);
+    (*a.mutable_releasedbyspecies())["carp"] = 30;
+    (*a.mutable_releasedbymap())["river"] = 42;
+    ui->StatsBtn->onClick.Invoke();
+    Frames(30);
+    StatsUI* stats = UIManager::GetUI<StatsUI>();
+    ASSERT_NE(stats, nullptr);
+    for (auto [lang, shot] : {std::pair{RpcData::EN, "statistics"}, std::pair{RpcData::CN, "statistics-zh"}}) {
+        PlayerSettings::SetLanguage(lang);
+        Frames(2);
+        ASSERT_TRUE(Shot(shot));
+        EXPECT_NE(stats->Summary->text.find("42"), std::string::npos) << "follows the language: " << stats->Summary->text;
+        EXPECT_TRUE(Drew(kw::Localization::Translate("Stats.Title")));
     }
 }
 
