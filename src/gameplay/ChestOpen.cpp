@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Random.h"
 #include "engine/i18n/Localization.h"
 #include "engine/tween/TransformTweens.h"
@@ -19,6 +20,7 @@
 #include "src/config/ItemCfg.h"
 #include "src/core/GameBase.h"
 #include "src/gameplay/Bag.h"
+#include "src/gameplay/BannerUI.h"
 #include "src/gameplay/BagSlot.h"
 #include "src/gameplay/BuffSlot.h"
 #include "src/gameplay/Battle.h"
@@ -107,6 +109,15 @@ bool ChestOpen::Buy(const ChestCfg& chest) {
             bus->SendMessage(MsgDefine::INFO_SEND_POPINFO, Tr("NoPower"), eInfoType::normal);
         return false;
     }
+    // A new kind would not fit: said before the power is spent, not only in the log after.
+    if (root->Account && root->Account->items_size() >= BagCapacity &&
+        kw::Time::realtimeSinceStartup() - m_bagFullWarnedAt > kBagFullConfirmSeconds) {
+        m_bagFullWarnedAt = kw::Time::realtimeSinceStartup();
+        Play("UI/refuse", 0.15f);
+        BannerUI::Show(Tr("Chest.BagFullWarn"), false);
+        return;
+    }
+    m_bagFullWarnedAt = -1e9;
     Play("UI/paper", 0.15f);
     root->ChangeRes(Battle::ResType_power, -chest.Power);
     Statistics::OnChest(chest.ID);

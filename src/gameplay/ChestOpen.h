@@ -24,6 +24,9 @@ class ChestOpen {
 public:
     static constexpr int32_t LogKeep = 39;
     static constexpr int32_t BagCapacity = 12;
+    // With every bag stack taken, a purchase is warned about first; pressed again within
+    // this time it goes ahead.
+    static constexpr double kBagFullConfirmSeconds = 3.0;
     static inline const std::vector<std::string> TutorialEvents = {"钓鱼", "小朋友"};
 
     ChestOpen(MainUI& window, CommonGroup& events, const std::vector<kw::Ref<kw::Transform>>& cells);
@@ -60,6 +63,7 @@ public:
     int32_t LogCount() const;
 
 private:
+    double m_bagFullWarnedAt = -1e9;
     // One routine per kind of event.
     void PowerGift();
     void GrantBuff(const EventCfg& e);

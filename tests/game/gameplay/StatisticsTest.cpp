@@ -2,7 +2,10 @@
 
 #include "engine/i18n/Localization.h"
 #include "src/config/ChestCfg.h"
+#include "src/config/ItemCfg.h"
 #include "src/config/ConfigManager.h"
+#include "src/gameplay/BannerUI.h"
+#include "src/gameplay/ChestOpen.h"
 #include "src/gameplay/StatsUI.h"
 #include "src/platform/ads/AdsUI.h"
 #include "src/save/AccountDataExtend.h"
@@ -87,6 +90,37 @@ TEST_F(StatisticsTest, ASaveFromBeforeTheStatisticsReadsZeros) {
     EXPECT_EQ(read.meritlost(), 0);
     EXPECT_TRUE(read.chestsbought().empty());
     EXPECT_TRUE(read.besttitle().empty());
+}
+
+}  // namespace
+}  // namespace kindwater::test
+
+namespace kindwater::test {
+namespace {
+
+class BagFullWarningTest : public MainUIFixture {};
+
+TEST_F(BagFullWarningTest, AFullBagWarnsBeforeThePurchaseAndASecondPressBuys) {
+    MainUI* ui = Open([](RpcData::Account& a) {
+        a.set_first(false);
+        (*a.mutable_resources())[Battle::ResType_power] = 1000000;
+        int n = 0;
+        for (const ItemCfg* row : ConfigManager::GetConfigList<ItemCfg>()) {
+            if (n++ == ChestOpen::BagCapacity) break;
+            auto* item = a.add_items();
+            item->set_id(row->ID);
+            item->set_num(1);
+        }
+    });
+    ASSERT_NE(ui, nullptr);
+    ASSERT_EQ(GameBase::Instance()->Account->items_size(), ChestOpen::BagCapacity);
+    const ChestCfg* chest = ConfigManager::GetConfigList<ChestCfg>().front();
+    ui->OpenChest(*chest);
+    EXPECT_EQ(Power(), 1000000) << "nothing spent on the first press";
+    ASSERT_NE(UIManager::GetUI<BannerUI>(), nullptr);
+    EXPECT_EQ(UIManager::GetUI<BannerUI>()->Shown(), kw::Localization::Translate("Chest.BagFullWarn"));
+    ui->OpenChest(*chest);
+    EXPECT_EQ(Power(), 1000000 - chest->Power) << "the second press buys";
 }
 
 }  // namespace
