@@ -115,7 +115,7 @@ bool ChestOpen::Buy(const ChestCfg& chest) {
         m_bagFullWarnedAt = kw::Time::realtimeSinceStartup();
         Play("UI/refuse", 0.15f);
         BannerUI::Show(Tr("Chest.BagFullWarn"), false);
-        return;
+        return false;
     }
     m_bagFullWarnedAt = -1e9;
     Play("UI/paper", 0.15f);
