@@ -12,6 +12,7 @@
 namespace kindwater {
 namespace {
 bool g_bundles = false;
+bool g_china = false;
 }
 
 kw::AppIdentity GameIdentity() {
@@ -24,6 +25,7 @@ kw::AppIdentity GameIdentity() {
 
 bool SetUpGame(const GameSetupOptions& options) {
     g_bundles = options.loadFromBundles;
+    g_china = options.china;
     auto& registry = kw::Registry::Instance();
     RegisterAllTypes(registry);
     kw::JsonSceneLoader::Install();
@@ -66,5 +68,6 @@ void ShutDownGame(bool bySignal) {
 }
 
 bool BundlesRequested() { return g_bundles; }
+bool ChinaRequested() { return g_china; }
 
 }  // namespace kindwater

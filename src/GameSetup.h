@@ -11,6 +11,7 @@ kw::AppIdentity GameIdentity();
 
 struct GameSetupOptions {
     bool loadFromBundles = false;
+    bool china = false;  // --china: a mainland-China build
 };
 
 // Registers every component type of the game with the engine's registry, installs the scene
@@ -31,5 +32,7 @@ void ShutDownGame(bool bySignal);
 
 // Whether the scene's root should load from bundles: --bundles overrides the scene's flag.
 bool BundlesRequested();
+// Whether the root should run the mainland-China start-up: --china overrides the settings.
+bool ChinaRequested();
 
 }  // namespace kindwater

@@ -68,6 +68,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
         ->check(CLI::IsMember({"info", "warning", "error", "off"}))
         ->capture_default_str();
     cli.add_flag("--bundles", o.bundles, "Load assets from the asset bundles instead of the folder");
+    cli.add_flag("--china", o.china, "Run as the mainland-China build: the anti-addiction check before play");
     cli.add_flag("--start-battle", o.startBattle, "Press start as soon as start-up is ready");
     cli.add_flag("--autoplay", o.autoplay, "Play by itself through the game's own pointer events");
     cli.add_flag("--debug", o.debug, "Let F12 open the debug window (grants items, buffs, power, merit)");

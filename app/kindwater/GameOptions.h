@@ -14,6 +14,7 @@ struct GameOptions {
     std::optional<uint32_t> seed;
     std::string logLevel = "info";
     bool bundles = false;
+    bool china = false;  // the mainland-China start-up: real-name check before play
     bool startBattle = false;
     bool autoplay = false;  // a built-in player presses and drags through the game
     bool debug = false;     // F12 opens the tester's window

@@ -69,6 +69,7 @@ int RunGame(const GameOptions& o) {
 
     GameSetupOptions setup;
     setup.loadFromBundles = o.bundles;
+    setup.china = o.china;
     if (!SetUpGame(setup)) return 1;
     // Scenes without the game's root (the gallery) still resolve their sprites and fonts; the
     // resource manager puts its own resolver in place once it is made.

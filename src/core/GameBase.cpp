@@ -19,11 +19,17 @@
 #include "src/gameplay/PlayerSettings.h"
 #include "src/core/LoadingUI.h"
 #include "src/core/PlayerManager.h"
+#include "src/gameplay/Battle.h"
 #include "src/gameplay/MainTipUI.h"
 #include "src/gameplay/StartUI.h"
 #include "src/platform/ads/RewardAds.h"
 #include "src/platform/analytics/AnalysisHolder.h"
 #include "src/platform/login/LoginHolder.h"
+#include "src/platform/taptap/TapTapSettings.h"
+#include "src/msg/MsgDefine.h"
+#include "src/msg/MsgManager.h"
+#include "engine/services/AntiAddictionKit.h"
+#include "engine/services/TapSdk.h"
 #include "src/res/PoolManager.h"
 #include "src/res/ResourceManager.h"
 #include "src/save/AccountDataExtend.h"
@@ -44,6 +50,8 @@ void GameBase::Awake() {
     }
     // --bundles stands for the build flag of a bundle build.
     if (BundlesRequested()) LoadAb = true;
+    // --china, or the platform settings, stand for the scene setting of a mainland-China build.
+    if (ChinaRequested() || TapTapSettings::FromFile(TapTapSettings::DefaultPath()).isChina) IsChina = true;
     kw::Time::SetVSyncCount(1);
     kw::Time::SetTargetFrameRate(60);
     kw::GameObject::DontDestroyOnLoad(gameObject());
@@ -175,12 +183,47 @@ void GameBase::OpenStartWindows() {
     UIManager::OpenUI<MainTipUI>();
     UIManager::OpenUI<StartUI>();
 }
-void GameBase::StartTapTap() {}
 
-// Without the TapTap kit there is no one to allow play: the start button stays where it is.
+void GameBase::StartTapTap() {
+    const TapTapSettings settings = TapTapSettings::FromFile(TapTapSettings::DefaultPath());
+    kw::TapSdk::Init(settings.sdk);
+    kw::Ref<GameBase> self(this);
+    kw::AntiAddictionKit::Init(settings.AntiConfig(), [self](int code, const std::string& message) {
+        if (GameBase* root = self.Get()) root->OnAntiAddiction(code, message);
+    });
+    kw::Log::Info("初始化防沉迷模块");
+}
+
 void GameBase::StartAnti() {
     kw::Log::Info("开始防沉迷");
-    kw::Log::Warning("防沉迷模块不可用，无法开始游戏");
+    if (!kw::AntiAddictionKit::Initialised()) {
+        kw::Log::Warning("防沉迷模块未初始化，无法开始游戏");
+        return;
+    }
+    const uint64_t uid = Account ? Account->uid() : 0;
+    kw::AntiAddictionKit::Startup(std::to_string(uid));
+}
+
+void GameBase::OnAntiAddiction(int code, const std::string& message) {
+    kw::Log::Info("回调消息", code);
+    switch (code) {
+        case kw::AntiAddictionKit::LoginSuccess: {
+            kw::AntiAddictionKit::EnterGame();
+            Battle* battle = Battle::Instance();
+            if (!battle) kw::Log::Error("进入游戏失败：场景中没有 Battle");
+            else if (!battle->Started()) battle->StartBattle();
+            kw::Log::Info("可以进行游戏");
+            break;
+        }
+        case kw::AntiAddictionKit::SwitchAccount: kw::Log::Info("切换账号"); break;
+        case kw::AntiAddictionKit::PeriodRestrict:
+        case kw::AntiAddictionKit::DurationLimit:
+            MsgManager::Instance()->SendMessage(MsgDefine::INFO_SEND_POPINFO_TXT, "无法游玩", eInfoType::normal);
+            break;
+        case kw::AntiAddictionKit::RealNameStop: kw::Log::Info("实名过程关闭"); break;
+        default: break;
+    }
+    kw::Log::Error("出现异常", message);
 }
 
 kw::Routine GameBase::CloseLoading() {

@@ -52,6 +52,8 @@ public:
     void QuitGame();
     // The anti-addiction check that, once play is allowed, enters the game.
     void StartAnti();
+    // The anti-addiction kit's answer.
+    void OnAntiAddiction(int code, const std::string& message);
 
     // The start-up sequence, run before the first frame.
     kw::Routine Init();
