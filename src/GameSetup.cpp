@@ -50,7 +50,9 @@ bool StartWhenReady(bool pastTutorial) {
         return true;
     }
     if (pastTutorial && root->Account) root->Account->set_first(false);
-    battle->StartBattle();
+    // The mainland build's start button runs the anti-addiction check; its answer enters play.
+    if (root->IsChina) root->StartAnti();
+    else battle->StartBattle();
     return true;
 }
 

@@ -22,7 +22,8 @@ bool SetUpGame(const GameSetupOptions& options);
 // (GameBase::IsReady), at most maxFrames times. False when it has not finished by then.
 bool RunUntilReady(const std::function<void()>& frame, int maxFrames = 600);
 
-// Enters play once start-up has finished, as the start button does (Battle::StartBattle);
+// Enters play once start-up has finished, as the start button does (Battle::StartBattle, or
+// the anti-addiction check in a mainland-China build);
 // pastTutorial clears the first-play flag first. False, with nothing done, while start-up
 // is still running; true once the game is entered or cannot be (logged).
 bool StartWhenReady(bool pastTutorial = false);

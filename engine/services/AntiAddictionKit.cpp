@@ -88,6 +88,7 @@ void AntiAddictionKit::Startup(const std::string& userId) {
         return;
     }
     S().verified = false;
+    Log::Info("实名认证窗口已打开");
     if (!S().realName) S().realName = AntiAddictionView::BuildRealName();
 }
 
