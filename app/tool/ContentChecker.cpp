@@ -368,6 +368,8 @@ private:
                 Problem(name, row.line, "Cost", "needs a non-negative range, low below high");
             }
             if (chest.Power <= 0) Problem(name, row.line, "Power", "the price must be positive");
+            // The market's name in the statistics and the bag-full warning comes from its id.
+            Term(name, row.line, "ID", "Chest." + chest.ID);
             if (chest.Events.empty()) Problem(name, row.line, "Events", "no events");
             std::set<std::string> seen;
             int64_t weight = 0;
