@@ -29,6 +29,15 @@
 namespace kindwater::test {
 namespace {
 
+// A written shot read back as ARGB pixels; null when it cannot be read. The caller frees it.
+SDL_Surface* LoadArgb(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    return argb;
+}
+
 constexpr const char* kBuffs =
     "joy|Buff.Joy|Buff.Joy.Desc|Buff.Joy.Desc2|0|300||100\n"
     "restless|Buff.Restless|Buff.Restless.Desc|Buff.Restless.Desc2|0|60||-30\n";
@@ -120,12 +129,12 @@ TEST_F(EventLogTest, EveryColourTheLogAndTheMeritTipsWriteReadsOnItsGround) {
     Frames(2);
     ASSERT_TRUE(Shot("EventLogColours-tips"));
     const kw::DrawList tipList = backend->lastDrawList();
-    SDL_Surface* tipShot = SDL_ConvertSurfaceFormat(IMG_Load(ShotPath("EventLogColours-tips").c_str()), SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* tipShot = LoadArgb(ShotPath("EventLogColours-tips"));
     ui->OnChestBtn();
     Frames(2);
     ASSERT_TRUE(Shot("EventLogColours-log"));
     const kw::DrawList logList = backend->lastDrawList();
-    SDL_Surface* logShot = SDL_ConvertSurfaceFormat(IMG_Load(ShotPath("EventLogColours-log").c_str()), SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* logShot = LoadArgb(ShotPath("EventLogColours-log"));
     ASSERT_TRUE(tipShot && logShot);
 
     std::set<std::string> seen;
