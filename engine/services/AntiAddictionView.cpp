@@ -5,6 +5,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Screen.h"
 #include "engine/services/AntiAddictionKit.h"
+#include "engine/services/OverlayNodes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -24,17 +25,6 @@ constexpr Color kFaultInk = Color::FromRgba8(0xC0, 0x30, 0x2A);
 constexpr Color kTap = Color::FromRgba8(0x15, 0xB8, 0xB3);
 constexpr Color kGrey = Color::FromRgba8(0x9A, 0x9A, 0x9A);
 
-RectTransform* Rect(GameObject* go) { return dynamic_cast<RectTransform*>(go->transform()); }
-
-GameObject* Node(const char* name, Transform* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pos, Vec2 size) {
-    GameObject* go = GameObject::Create(name, parent, TransformKind::Rect);
-    RectTransform* r = Rect(go);
-    r->SetAnchorMin(anchorMin);
-    r->SetAnchorMax(anchorMax);
-    r->SetAnchoredPosition(pos);
-    r->SetSizeDelta(size);
-    return go;
-}
 
 Text* Label(GameObject* go, int size, Color color, TextAnchor align, const std::string& text) {
     Text* t = go->AddComponent<Text>();
@@ -47,20 +37,20 @@ Text* Label(GameObject* go, int size, Color color, TextAnchor align, const std::
 }
 
 Button* MakeButton(const char* name, Transform* parent, Vec2 pos, Vec2 size, Color color, const std::string& text) {
-    GameObject* go = Node(name, parent, {0.5f, 0}, {0.5f, 0}, pos, size);
+    GameObject* go = OverlayNode(name, parent, {0.5f, 0}, {0.5f, 0}, pos, size);
     go->AddComponent<Image>()->color = color;
-    Label(Node("Label", go->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), 44, Color::White(), TextAnchor::MiddleCenter, text);
+    Label(OverlayNode("Label", go->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), 44, Color::White(), TextAnchor::MiddleCenter, text);
     return go->AddComponent<Button>();
 }
 
 InputField* MakeField(const char* name, Transform* parent, float y, const std::string& hint, int limit) {
-    GameObject* go = Node(name, parent, {0.5f, 1}, {0.5f, 1}, {0, y}, {760, 110});
+    GameObject* go = OverlayNode(name, parent, {0.5f, 1}, {0.5f, 1}, {0, y}, {760, 110});
     go->AddComponent<Image>()->color = kField;
     auto* field = go->AddComponent<InputField>();
     field->characterLimit = limit;
-    field->textComponent = Label(Node("Text", go->transform(), {0, 0}, {1, 1}, {0, 0}, {-40, 0}), 42, kInk,
+    field->textComponent = Label(OverlayNode("Text", go->transform(), {0, 0}, {1, 1}, {0, 0}, {-40, 0}), 42, kInk,
                                  TextAnchor::MiddleLeft, "");
-    field->placeholder = Label(Node("Placeholder", go->transform(), {0, 0}, {1, 1}, {0, 0}, {-40, 0}), 42, kGrey,
+    field->placeholder = Label(OverlayNode("Placeholder", go->transform(), {0, 0}, {1, 1}, {0, 0}, {-40, 0}), 42, kGrey,
                                TextAnchor::MiddleLeft, hint);
     return field;
 }
@@ -76,8 +66,8 @@ GameObject* Overlay(const char* name, Vec2 panelSize, Transform*& panel) {
     const float ratio = Screen::width() > 0 ? float(Screen::height()) / float(Screen::width()) : 16.f / 9.f;
     scaler->matchWidthOrHeight = ratio < 1.6f ? 1.f : 0.f;
     root->AddComponent<GraphicRaycaster>();
-    Node("Backdrop", root->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0})->AddComponent<Image>()->color = kBackdrop;
-    GameObject* p = Node("Panel", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, panelSize);
+    OverlayNode("Backdrop", root->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0})->AddComponent<Image>()->color = kBackdrop;
+    GameObject* p = OverlayNode("Panel", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, panelSize);
     p->AddComponent<Image>()->color = kPanel;
     panel = p->transform();
     return root;
@@ -99,12 +89,12 @@ AntiAddictionView* AntiAddictionView::BuildRealName() {
     Transform* p = nullptr;
     GameObject* root = Overlay("AntiAddictionRealName", {900, 1000}, p);
     auto* view = root->AddComponent<AntiAddictionView>();
-    Label(Node("Title", p, {0.5f, 1}, {0.5f, 1}, {0, -90}, {800, 90}), 52, kInk, TextAnchor::MiddleCenter, "实名认证");
-    Label(Node("Line", p, {0.5f, 1}, {0.5f, 1}, {0, -200}, {800, 110}), 34, kInk, TextAnchor::MiddleCenter,
+    Label(OverlayNode("Title", p, {0.5f, 1}, {0.5f, 1}, {0, -90}, {800, 90}), 52, kInk, TextAnchor::MiddleCenter, "实名认证");
+    Label(OverlayNode("Line", p, {0.5f, 1}, {0.5f, 1}, {0, -200}, {800, 110}), 34, kInk, TextAnchor::MiddleCenter,
           "根据国家相关规定，游戏用户需使用有效身份证件进行实名认证");
     view->NameInput = MakeField("Name", p, -340, "请输入真实姓名", 20);
     view->IdInput = MakeField("IdNumber", p, -480, "请输入 18 位身份证号码", 18);
-    view->Fault = Label(Node("Fault", p, {0.5f, 1}, {0.5f, 1}, {0, -590}, {800, 70}), 34, kFaultInk,
+    view->Fault = Label(OverlayNode("Fault", p, {0.5f, 1}, {0.5f, 1}, {0, -590}, {800, 70}), 34, kFaultInk,
                         TextAnchor::MiddleCenter, "");
     view->ConfirmBtn = MakeButton("Confirm", p, {0, 260}, {520, 130}, kTap, "提交");
     view->CloseBtn = MakeButton("Close", p, {0, 110}, {520, 110}, kGrey, "关闭");
@@ -118,8 +108,8 @@ AntiAddictionView* AntiAddictionView::BuildStop() {
     Transform* p = nullptr;
     GameObject* root = Overlay("AntiAddictionStop", {900, 700}, p);
     auto* view = root->AddComponent<AntiAddictionView>();
-    Label(Node("Title", p, {0.5f, 1}, {0.5f, 1}, {0, -90}, {800, 90}), 52, kInk, TextAnchor::MiddleCenter, "健康游戏提示");
-    Label(Node("Line", p, {0.5f, 1}, {0.5f, 1}, {0, -270}, {800, 220}), 38, kInk, TextAnchor::MiddleCenter,
+    Label(OverlayNode("Title", p, {0.5f, 1}, {0.5f, 1}, {0, -90}, {800, 90}), 52, kInk, TextAnchor::MiddleCenter, "健康游戏提示");
+    Label(OverlayNode("Line", p, {0.5f, 1}, {0.5f, 1}, {0, -270}, {800, 220}), 38, kInk, TextAnchor::MiddleCenter,
           "今日可游戏时段已结束。未成年人仅可在周五、周六、周日和法定节假日 20:00 至 21:00 进行游戏。");
     view->QuitBtn = MakeButton("Quit", p, {0, 110}, {520, 130}, kTap, "退出游戏");
     view->QuitBtn->onClick.AddListener([] { Application::Quit(); });

@@ -10,6 +10,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/i18n/Localization.h"
+#include "engine/services/OverlayNodes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -26,18 +27,6 @@ constexpr Color kInk = Color::FromRgba8(0x3A, 0x2E, 0x22);
 constexpr Color kJade = Color::FromRgba8(0x2F, 0x6F, 0x62);
 constexpr Color kGold = Color::FromRgba8(0x8A, 0x5A, 0x12);
 
-RectTransform* Rect(GameObject* go) { return dynamic_cast<RectTransform*>(go->transform()); }
-
-// A child laid out by anchors: stretched between anchor corners, or of a size at a point.
-GameObject* Node(const char* name, Transform* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pos, Vec2 size) {
-    GameObject* go = GameObject::Create(name, parent, TransformKind::Rect);
-    RectTransform* r = Rect(go);
-    r->SetAnchorMin(anchorMin);
-    r->SetAnchorMax(anchorMax);
-    r->SetAnchoredPosition(pos);
-    r->SetSizeDelta(size);
-    return go;
-}
 
 Text* Label(GameObject* go, int size, Color color, TextAnchor align, FontStyle style = FontStyle::Normal) {
     Text* t = go->AddComponent<Text>();
@@ -66,10 +55,10 @@ HouseAdView* HouseAdView::Build(const HouseAdvert& advert, float seconds, bool t
     root->AddComponent<GraphicRaycaster>();
 
     // The backdrop takes every press, so nothing under the advert reacts while it shows.
-    GameObject* back = Node("Backdrop", root->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject* back = OverlayNode("Backdrop", root->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
     back->AddComponent<Image>()->color = kBackdrop;
 
-    GameObject* panel = Node("Panel", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {960, 1560});
+    GameObject* panel = OverlayNode("Panel", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {960, 1560});
     panel->AddComponent<Image>()->color = kPanel;
     Transform* p = panel->transform();
 
@@ -78,25 +67,25 @@ HouseAdView* HouseAdView::Build(const HouseAdvert& advert, float seconds, bool t
     view->m_listener = std::move(listener);
     view->m_left = seconds;
 
-    view->Badge = Label(Node("Badge", p, {0, 1}, {0, 1}, {210, -60}, {360, 70}), 34, kGold, TextAnchor::MiddleLeft,
+    view->Badge = Label(OverlayNode("Badge", p, {0, 1}, {0, 1}, {210, -60}, {360, 70}), 34, kGold, TextAnchor::MiddleLeft,
                         FontStyle::Bold);
     view->Badge->SetText(testAdvert ? Tr("Ads.TestAdvert") : Tr("Ads.Sponsored"));
-    view->Countdown = Label(Node("Countdown", p, {1, 1}, {1, 1}, {-250, -60}, {460, 70}), 36, kInk,
+    view->Countdown = Label(OverlayNode("Countdown", p, {1, 1}, {1, 1}, {-250, -60}, {460, 70}), 36, kInk,
                             TextAnchor::MiddleRight, FontStyle::Bold);
 
-    GameObject* picture = Node("Picture", p, {0.5f, 1}, {0.5f, 1}, {0, -580}, {880, 880});
+    GameObject* picture = OverlayNode("Picture", p, {0.5f, 1}, {0.5f, 1}, {0, -580}, {880, 880});
     view->Picture = picture->AddComponent<Image>();
     view->Picture->preserveAspect = true;
     if (auto* sprite = dynamic_cast<Sprite*>(Resources::LoadReference(advert.picture))) view->Picture->SetSprite(sprite);
     view->AdvertBtn = picture->AddComponent<Button>();
 
-    view->Line = Label(Node("Line", p, {0.5f, 0}, {0.5f, 0}, {0, 430}, {860, 260}), 44, kInk, TextAnchor::MiddleCenter);
+    view->Line = Label(OverlayNode("Line", p, {0.5f, 0}, {0.5f, 0}, {0, 430}, {860, 260}), 44, kInk, TextAnchor::MiddleCenter);
     view->Line->SetText(Tr(advert.line.c_str()));
 
-    GameObject* close = Node("Close", p, {0.5f, 0}, {0.5f, 0}, {0, 150}, {480, 140});
+    GameObject* close = OverlayNode("Close", p, {0.5f, 0}, {0.5f, 0}, {0, 150}, {480, 140});
     close->AddComponent<Image>()->color = kJade;
     view->CloseBtn = close->AddComponent<Button>();
-    Label(Node("Label", close->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), 44, Color::White(), TextAnchor::MiddleCenter,
+    Label(OverlayNode("Label", close->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), 44, Color::White(), TextAnchor::MiddleCenter,
           FontStyle::Bold)
         ->SetText(Tr("Ads.Close"));
 
