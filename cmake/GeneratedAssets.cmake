@@ -3,6 +3,8 @@
 # the source tree. The links are refreshed at every configure, and a new top-level folder makes
 # the build configure again.
 set(KINDWATER_GENERATED_FOLDERS Atlases Audio)
+# Sources of generated files, read by artgen only: the SVG pictures it rasterizes into atlases.
+set(KINDWATER_SOURCE_ONLY_FOLDERS Art)
 set(KINDWATER_SHIPPED_ASSETS ${KINDWATER_DATA_DIR}/assets)
 
 # Older build folders linked the whole of assets/ here; removing the link leaves its target be.
@@ -16,6 +18,9 @@ file(GLOB _kw_source_entries LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE ${
 set(_kw_linked)
 foreach(_entry IN LISTS _kw_source_entries)
   if(_entry MATCHES "^\\.")
+    continue()
+  endif()
+  if(_entry IN_LIST KINDWATER_SOURCE_ONLY_FOLDERS)
     continue()
   endif()
   if(_entry IN_LIST KINDWATER_GENERATED_FOLDERS)
@@ -48,12 +53,15 @@ endforeach()
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/tools ${CMAKE_BINARY_DIR}/tools)
 
-# artgen reads the tables that name sprites; it runs again when they or the tool change.
+# artgen reads the tables that name sprites and the SVG pictures under assets/Art; it runs again
+# when they or the tool change (a new or removed SVG configures again, through the glob).
 set(KINDWATER_GENERATED_STAMP ${CMAKE_BINARY_DIR}/generated-assets.stamp)
 set(_kw_art_inputs)
 foreach(_table ItemCfg MapCfg ChestCfg BuffCfg SpeciesCfg)
   list(APPEND _kw_art_inputs ${KINDWATER_ASSETS_DIR}/Config/${_table}.txt)
 endforeach()
+file(GLOB_RECURSE _kw_svg_sources CONFIGURE_DEPENDS ${KINDWATER_ASSETS_DIR}/Art/*.svg)
+list(APPEND _kw_art_inputs ${_kw_svg_sources})
 add_custom_command(
   OUTPUT ${KINDWATER_GENERATED_STAMP}
   COMMAND artgen --assets ${KINDWATER_ASSETS_DIR} --out ${KINDWATER_SHIPPED_ASSETS}

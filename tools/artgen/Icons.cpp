@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 
 #include "tools/artgen/Maps.h"
+#include "tools/artgen/Svg.h"
 #include "tools/artgen/Tables.h"
 
 namespace artgen {
@@ -120,30 +122,35 @@ void DrawGlyph(Image& into, const Image& glyph, float cx, float cy, float box, f
     into.Draw(glyph, cx - w / 2, cy - h / 2, w, h, opacity);
 }
 
-Image RenderIcon(const EmojiFont& font, const IconStyle& st, int size) {
+Image IconBackground(Tone tone, bool square, int size) {
     Image img(size, size);
+    if (tone == Tone::None) return img;
     const float c = size * 0.5f;
-    if (st.tone != Tone::None) {
-        const ToneColours t = ColoursOf(st.tone);
-        Image base(size, size);
-        const float r = size * 0.43f;
-        if (st.square) base.RoundRect(c - r, c - r, 2 * r, 2 * r, size * 0.18f, t.light, t.mid);
-        else base.Circle(c, c, r, t.light, t.mid);
-        img.Draw(base.Shadow(size * 0.06f, colour::kShadow), 0, size * 0.025f, size, size);
-        img.Draw(base, 0, 0, size, size);
-        // A thin rim in the deep tone, and a paper-white highlight along the top.
-        Rgba rim = t.deep;
-        rim.a = 0.55f;
-        if (st.square) img.RoundRectOutline(c - r, c - r, 2 * r, 2 * r, size * 0.18f, size * 0.022f, rim);
-        else
-            img.Paint([&](float x, float y) { return Coverage(std::fabs(std::hypot(x - c, y - c) - r + size * 0.011f) - size * 0.011f); },
-                      [&](float, float) { return rim; });
-        img.Paint([&](float x, float y) {
-                      const float d = std::hypot(x - c, y - (c - r * 0.55f));
-                      return Coverage(std::hypot(x - c, y - c) - r * 0.86f) * std::clamp(1.f - d / (r * 0.7f), 0.f, 1.f) * 0.35f;
-                  },
-                  [](float, float) { return Hex(0xFFFFFF); });
-    }
+    const ToneColours t = ColoursOf(tone);
+    Image base(size, size);
+    const float r = size * 0.43f;
+    if (square) base.RoundRect(c - r, c - r, 2 * r, 2 * r, size * 0.18f, t.light, t.mid);
+    else base.Circle(c, c, r, t.light, t.mid);
+    img.Draw(base.Shadow(size * 0.06f, colour::kShadow), 0, size * 0.025f, size, size);
+    img.Draw(base, 0, 0, size, size);
+    // A thin rim in the deep tone, and a paper-white highlight along the top.
+    Rgba rim = t.deep;
+    rim.a = 0.55f;
+    if (square) img.RoundRectOutline(c - r, c - r, 2 * r, 2 * r, size * 0.18f, size * 0.022f, rim);
+    else
+        img.Paint([&](float x, float y) { return Coverage(std::fabs(std::hypot(x - c, y - c) - r + size * 0.011f) - size * 0.011f); },
+                  [&](float, float) { return rim; });
+    img.Paint([&](float x, float y) {
+                  const float d = std::hypot(x - c, y - (c - r * 0.55f));
+                  return Coverage(std::hypot(x - c, y - c) - r * 0.86f) * std::clamp(1.f - d / (r * 0.7f), 0.f, 1.f) * 0.35f;
+              },
+              [](float, float) { return Hex(0xFFFFFF); });
+    return img;
+}
+
+Image RenderIcon(const EmojiFont& font, const IconStyle& st, int size) {
+    Image img = IconBackground(st.tone, st.square, size);
+    const float c = size * 0.5f;
     Image glyph = font.Render(st.glyph);
     if (st.hue != 0 || st.saturation != 1 || st.value != 1) glyph.Recolour(st.hue, st.saturation, st.value);
     const float box = size * (st.tone == Tone::None ? 0.9f : 0.6f) * st.glyphScale;
@@ -155,21 +162,42 @@ Image RenderIcon(const EmojiFont& font, const IconStyle& st, int size) {
     return img;
 }
 
+Image RenderPictureIcon(const std::string& svgPath, Tone tone, int size) {
+    Image img = IconBackground(tone, false, size);
+    const Image picture = RasterizeSvg(svgPath, size, size);
+    // The same soft shadow an emoji glyph casts, a little below the drawing.
+    img.Draw(picture.Shadow(size * 0.045f, colour::kShadow), 0, size * 0.03f, size, size, 0.8f);
+    img.Draw(picture, 0, 0, size, size);
+    return img;
+}
+
 void BuildIconAtlases(const EmojiFont& font, const std::string& assetsDir, FileSet& files) {
     constexpr int kIcon = 128;
 
-    Atlas items("Items");
+    // Creatures are drawn by hand: assets/Art/Items/<id>.svg, at 1x for the bag and 2x for the
+    // creature book (ItemsLarge/<id>).
+    Atlas items("Items"), itemsLarge("ItemsLarge");
     for (const auto& row : ReadTable(assetsDir, "ItemCfg")) {
         if (row.size() < 4) continue;
         // The Icon column names the sprite: "Items/<name>".
         const std::string& icon = row[3];
         const auto slash = icon.find('/');
         if (slash == std::string::npos || icon.substr(0, slash) != "Items") continue;
+        const std::string sprite = icon.substr(slash + 1);
+        const Tone tone = RarityTone(row.size() > 7 ? ToInt(row[7]) : 0);
+        const std::string svg = assetsDir + "/Art/Items/" + row[0] + ".svg";
+        if (std::filesystem::exists(svg)) {
+            items.Add(sprite, RenderPictureIcon(svg, tone, kIcon));
+            itemsLarge.Add(sprite, RenderPictureIcon(svg, tone, kIcon * 2));
+            continue;
+        }
         IconStyle st = StyleFor(ItemStyles(), "ItemCfg", row[0]);
-        st.tone = RarityTone(row.size() > 7 ? ToInt(row[7]) : 0);
-        items.Add(icon.substr(slash + 1), RenderIcon(font, st, kIcon));
+        st.tone = tone;
+        items.Add(sprite, RenderIcon(font, st, kIcon));
+        itemsLarge.Add(sprite, RenderIcon(font, st, kIcon * 2));
     }
     items.Write(files, 1100);
+    itemsLarge.Write(files, 2048);
 
     Atlas species("Species");
     for (const auto& row : ReadTable(assetsDir, "SpeciesCfg"))

@@ -24,6 +24,11 @@ struct IconStyle {
 };
 
 Image RenderIcon(const EmojiFont& font, const IconStyle& style, int size);
+// The soft round (or rounded-square) ground of an icon in a tone; clear for Tone::None.
+Image IconBackground(Tone tone, bool square, int size);
+// An SVG picture (drawn on a size × size canvas, see Svg.h) over the round ground of a tone,
+// with the same soft shadow the glyph icons have.
+Image RenderPictureIcon(const std::string& svgPath, Tone tone, int size);
 // The glyph fitted into a box of size × size, centred, keeping its aspect.
 void DrawGlyph(Image& into, const Image& glyph, float cx, float cy, float box, float opacity = 1.f, bool shadow = true);
 
