@@ -100,6 +100,9 @@ int RunGame(const GameOptions& o) {
     // Fast headless runs draw only the frames a screenshot needs; the rest is pure game time.
     const bool fast = headless && o.fast;
     if (fast) backend->SetDrawOnlyForScreenshots(true, &kw::UIRenderer::PrepareCanvases);
+    // A fast run saves every game second, hundreds of times per real second: every record is
+    // still written whole and in order, but reaches the disk at most once per real second.
+    if (fast) GameDataManager::Instance()->PaceSyncs(1.0);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

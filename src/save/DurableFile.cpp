@@ -62,7 +62,7 @@ DurableFile::Result DurableFile::Write(const std::string& path, std::string_view
     int err = WriteAll(calls, fd, contents);
     const char* step = "write";
     // The data and the size it needs to be read back; the rest of the inode can wait.
-    if (err == 0 && calls.DataSync(fd) != 0) {
+    if (err == 0 && sync != Sync::RenameOnly && calls.DataSync(fd) != 0) {
         err = errno;
         step = "sync";
     }

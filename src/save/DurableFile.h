@@ -13,7 +13,10 @@ class DurableFile {
 public:
     // Whether the rename itself is made durable. Without it a crash may bring back the
     // previous file, but never a torn one; the caller syncs where losing a rename matters.
-    enum class Sync { FileOnly, FileAndDirectory };
+    // RenameOnly syncs nothing: a killed process still leaves the old or the new file whole
+    // (the rename is atomic), but a power cut may lose any unsynced write, and on a file
+    // system that does not write data before a replacing rename it may leave an empty file.
+    enum class Sync { FileOnly, FileAndDirectory, RenameOnly };
 
     // Why a write failed: the step and its errno.
     struct Result {
@@ -26,8 +29,8 @@ public:
         std::string path;
     };
 
-    // Writes path + ".tmp" in the same directory, fdatasyncs it, renames it over path and,
-    // when asked, fsyncs the directory. On a failure before the rename the old file is
+    // Writes path + ".tmp" in the same directory, fdatasyncs it (unless RenameOnly), renames
+    // it over path and, when asked, fsyncs the directory. On a failure before the rename the old file is
     // untouched and the temporary file is removed. Logs nothing: the caller knows the context.
     static Result Write(const std::string& path, std::string_view contents, Sync sync = Sync::FileAndDirectory);
     // The whole file, or empty when it cannot be opened or read.

@@ -109,8 +109,15 @@ bool GameDataManager::SaveBytes(std::span<const uint8_t> bytes, const std::strin
         // The rename is made durable once per run and on close; between them a crash brings
         // back the previous save or this one, each whole.
         const bool syncDirectory = !state.directorySynced;
-        result = xs.CreateXML(path, bytes, syncDirectory ? DurableFile::Sync::FileAndDirectory : DurableFile::Sync::FileOnly);
+        const auto now = std::chrono::steady_clock::now();
+        const bool paced = !syncDirectory && m_syncPace > 0 &&
+                           std::chrono::duration<double>(now - state.lastSync).count() < m_syncPace;
+        const DurableFile::Sync sync = syncDirectory ? DurableFile::Sync::FileAndDirectory
+                                       : paced       ? DurableFile::Sync::RenameOnly
+                                                     : DurableFile::Sync::FileOnly;
+        result = xs.CreateXML(path, bytes, sync);
         if (result && syncDirectory) state.directorySynced = true;
+        if (result && !paced) state.lastSync = now;
     }
 
     if (result) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <functional>
@@ -49,6 +50,13 @@ public:
     bool Save(const RpcData::Account& data, const std::string& name) { return SaveBytes(AsBytes(EncodeAsSaved(data)), name); }
     // The next save of `name` makes its rename durable too (the save on close does).
     void SyncDirectoryAtNextSave(const std::string& name) { m_saves[name].directorySynced = false; }
+    // Fast headless play (a test and bench tool that runs game time many times faster than the
+    // clock) still writes every once-a-second record whole and in order, but syncs it to disk
+    // at most once per `wallSeconds` of real time; the first save and the save on close sync as
+    // always. A killed game leaves the last record whole; a power cut may lose the records since
+    // the last sync. 0, the default, syncs every save.
+    void PaceSyncs(double wallSeconds) { m_syncPace = wallSeconds; }
+    double SyncPace() const { return m_syncPace; }
     bool SaveBytes(std::span<const uint8_t> bytes, const std::string& name);
 
     // The record bytes a save of the account holds: the buffs in the order they were gained
@@ -117,8 +125,10 @@ private:
         std::string reason;
         std::string lastGood;
         bool directorySynced = false;  // a rename of this run is durable
+        std::chrono::steady_clock::time_point lastSync{};  // of the last save that reached the disk
     };
-    
+
+    double m_syncPace = 0;
 
     std::map<std::string, SaveState> m_saves;
 };

@@ -114,6 +114,7 @@ TEST_F(GameDataManagerTest, FirstSaveOfARunKeepsTheSaveThatLoadedAsBackup) {
 
 // A child process saves as fast as it can and is killed with SIGKILL at a random moment; every
 // file it leaves behind must decode. A plain truncate-and-write fails this within a few rounds.
+// Paced syncs (fast play) change nothing here: the rename alone keeps the file whole.
 TEST_F(GameDataManagerTest, SaveKilledAtRandomMomentsAlwaysLeavesADecodableFile) {
     ASSERT_TRUE(store().Save(WithMerits(0), "save"));
     std::mt19937 rng(20240310);
@@ -126,6 +127,8 @@ TEST_F(GameDataManagerTest, SaveKilledAtRandomMomentsAlwaysLeavesADecodableFile)
             auto account = WithMerits(lastSeen);
             // Big enough that a write is not a single page.
             for (int i = 0; i < 200; ++i) (*account.mutable_buffs())["buff" + std::to_string(i)] = i;
+            // Every other round saves as fast play does, its syncs paced: still whole when killed.
+            if (round % 2 == 1) store().PaceSyncs(3600);
             for (int64_t n = lastSeen + 1;; ++n) {
                 (*account.mutable_resources())[2] = n;
                 store().Save(account, "save");

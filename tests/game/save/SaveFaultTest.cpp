@@ -122,6 +122,33 @@ TEST_F(SaveFaultTest, TheDirectoryIsSyncedAtTheFirstSaveAndOnCloseOnly) {
     EXPECT_EQ(MeritsInFile(savePath()), 9);
 }
 
+// Fast play paces its syncs: every record is still written and renamed in order, but only the
+// first save, the first after the pace has passed and the save on close reach the disk.
+TEST_F(SaveFaultTest, PacedSavesWriteEveryRecordButSyncOnlyAtThePace) {
+    kwtest::FaultyFileCalls calls;
+    DurableFile::SetCalls(&calls);
+    store().PaceSyncs(3600);  // no second sync falls inside the test by the clock
+    for (int tick = 1; tick <= 5; ++tick) {
+        ASSERT_TRUE(store().Save(WithMerits(tick), "save"));
+        EXPECT_EQ(MeritsInFile(savePath()), tick) << "every record is on the file, in order";
+    }
+    EXPECT_EQ(calls.dataSyncs, 1);
+    EXPECT_EQ(calls.directorySyncs, 1);
+    EXPECT_FALSE(fs::exists(savePath() + ".tmp"));
+
+    store().SyncDirectoryAtNextSave("save");  // the save on close
+    ASSERT_TRUE(store().Save(WithMerits(6), "save"));
+    EXPECT_EQ(calls.dataSyncs, 2);
+    EXPECT_EQ(calls.directorySyncs, 2);
+
+    store().PaceSyncs(1e-9);  // the pace has passed before each save: each syncs its data again
+    ASSERT_TRUE(store().Save(WithMerits(7), "save"));
+    ASSERT_TRUE(store().Save(WithMerits(8), "save"));
+    EXPECT_EQ(calls.dataSyncs, 4);
+    EXPECT_EQ(calls.directorySyncs, 2);
+    EXPECT_EQ(MeritsInFile(savePath()), 8);
+}
+
 // A first run that never managed to save has nothing on disk to point at.
 TEST_F(SaveFaultTest, AProblemWithNoSaveOnDiskSaysTheRunIsLost) {
     kwtest::FaultyFileCalls readOnly;
