@@ -35,6 +35,7 @@
 #include "src/gameplay/StartUI.h"
 #include "src/msg/MsgDefine.h"
 #include "src/msg/MsgManager.h"
+#include "src/ui/framework/BaseSlot.h"
 #include "src/ui/framework/PopInfoUI.h"
 #include "src/ui/framework/UIManager.h"
 #include "tests/game/gameplay/ScreenshotFixture.h"
@@ -219,6 +220,22 @@ TEST_P(TextFitTest, MainWindowWithAFullLogBuffsAndBag) {
                      [](const BuffCfg* a, const BuffCfg* b) { return Tr(a->Name).size() > Tr(b->Name).size(); });
     for (size_t i = 0; i < buffs.size() && i < 3; ++i) ui->AddBuff(buffs[i]->ID);
     Check("chest-view", {ui});
+    // A locked chest's "opens at" line lies clear of its lock.
+    const std::vector<Label> chestLabels = Labels(ui);
+    for (BaseSlot* chest : ui->View().Chests->Slots<BaseSlot>()) {
+        kw::Transform* lock = chest->transform()->Find("Lock");
+        if (!lock || !lock->gameObject()->activeInHierarchy()) continue;
+        const kw::Transform* title = lock->Find("LockTitle");
+        const kw::Transform* icon = lock->Find("LockIcon");
+        ASSERT_TRUE(title && icon);
+        auto it = std::find_if(chestLabels.begin(), chestLabels.end(),
+                               [&](const Label& l) { return l.source && l.source->transform() == title; });
+        ASSERT_NE(it, chestLabels.end()) << "a locked chest shows no line";
+        const auto c = const_cast<kw::Transform*>(icon)->AsRect()->GetWorldCorners();
+        const Box lockBox{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
+                          std::max(c[0].y, c[2].y)};
+        EXPECT_FALSE(it->ink.Overlaps(lockBox, 0)) << GetParam() << ": \"" << it->text << "\" lies over its lock";
+    }
 
     // A full bag of the longest names, on the map.
     for (const ItemCfg* item : LongestNamedItems(ChestOpen::BagCapacity)) {
