@@ -1,6 +1,7 @@
 #include "engine/core/PlayerPrefs.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -107,10 +108,14 @@ std::string Write(const PrefsState& s) {
     const std::string path = FilePath();
     const std::string tmp = path + ".tmp";
     const std::string text = s.values.dump(2);
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Owner only: the preferences may hold the cloud password. fchmod covers a temporary file
+    // left behind by an older run with wider rights.
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return "cannot open " + tmp + ": " + std::strerror(errno);
     std::string reason;
-    if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || ::fsync(fd) != 0)
+    if (::fchmod(fd, 0600) != 0) reason = "cannot restrict " + tmp + ": " + std::strerror(errno);
+    if (reason.empty() &&
+        (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || ::fsync(fd) != 0))
         reason = "cannot write " + tmp + ": " + std::strerror(errno);
     ::close(fd);
     if (reason.empty() && std::rename(tmp.c_str(), path.c_str()) != 0)

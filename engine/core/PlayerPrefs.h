@@ -5,8 +5,8 @@ namespace kw {
 
 // Stored preferences: a JSON file "prefs.json" in the configuration directory, loaded on first
 // use and rewritten atomically (temporary file, then rename) by Save and at the end of any
-// frame in which something changed. A failed write is retried at growing intervals (1 s up to
-// a minute) and logged once per streak of failures.
+// frame in which something changed; the file is for its owner only (mode 0600). A failed
+// write is retried at growing intervals (1 s up to a minute) and logged once per streak.
 class PlayerPrefs {
 public:
     static void SetInt(const std::string& key, int value);
