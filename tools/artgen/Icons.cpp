@@ -26,49 +26,19 @@ Tone RarityTone(int cost) {
     return Tone::Paper;
 }
 
-const std::map<std::string, IconStyle>& ItemStyles() {
-    // Tones here are overridden by rarity; the glyph and its recolouring tell creatures apart.
-    static const std::map<std::string, IconStyle> s = {
-        {"crucian", {"🐟", Tone::Paper, -18, 0.55f, 0.95f}},
-        {"loach", {"🪱", Tone::Paper, 20, 0.6f, 0.85f}},
-        {"tadpole", {"🐸", Tone::Paper, 0, 0.5f, 0.55f, 0.62f, false, "💧"}},
-        {"river_snail", {"🐌", Tone::Paper, 0, 0.7f, 0.9f}},
-        {"sparrow", {"🐦", Tone::Paper, 190, 0.4f, 0.85f}},
-        {"carp", {"🐟", Tone::Paper, 150, 0.6f, 1.0f}},
-        {"catfish", {"🐟", Tone::Paper, 0, 0.15f, 0.7f}},
-        {"rice_eel", {"🐍", Tone::Paper, 35, 0.7f, 0.8f}},
-        {"river_shrimp", {"🦐", Tone::Paper, 0, 0.35f, 1.05f}},
-        {"crayfish", {"🦞", Tone::Paper}},
-        {"pigeon", {"🕊", Tone::Paper}},
-        {"koi", {"🎏", Tone::Paper}},
-        {"pond_turtle", {"🐢", Tone::Paper}},
-        {"bullfrog", {"🐸", Tone::Paper, 25, 0.8f, 0.8f}},
-        {"yellow_croaker", {"🐠", Tone::Paper}},
-        {"flounder", {"🐡", Tone::Paper, 0, 0.5f, 0.9f}},
-        {"swimming_crab", {"🦀", Tone::Paper, 190, 0.7f, 0.95f}},
-        {"mitten_crab", {"🦀", Tone::Paper, 30, 0.55f, 0.7f}},
-        {"hare", {"🐇", Tone::Paper}},
-        {"softshell", {"🐢", Tone::Paper, -40, 0.55f, 0.85f}},
-        {"grass_carp", {"🐟", Tone::Paper, 260, 0.55f, 0.9f}},
-        {"apple_snail", {"🐌", Tone::Paper, 300, 0.9f, 1.0f}},
-        {"sturgeon", {"🦈", Tone::Paper, 0, 0.5f, 0.85f}},
-        {"snapping_turtle", {"🐢", Tone::Paper, 0, 0.3f, 0.6f}},
-        {"hwamei", {"🐦", Tone::Paper, 190, 0.8f, 0.9f, 1, false, "🎵"}},
-        {"sea_turtle", {"🐢", Tone::Paper, 60, 0.9f, 1.0f}},
-        {"grouper", {"🐠", Tone::Paper, -38, 0.8f, 0.85f}},
-        {"golden_carp", {"🐟", Tone::Paper, 175, 1.0f, 1.15f, 1, false, "✨"}},
-    };
-    return s;
-}
-
-const std::map<std::string, IconStyle>& SpeciesStyles() {
-    static const std::map<std::string, IconStyle> s = {
-        {"carp", {"🐟", Tone::Jade, 150, 0.6f}},  {"catfish", {"🐟", Tone::Jade, 0, 0.15f, 0.7f}},
-        {"loach", {"🪱", Tone::Jade, 20, 0.6f, 0.85f}}, {"turtle", {"🐢", Tone::Jade}},
-        {"frog", {"🐸", Tone::Jade}},             {"crab", {"🦀", Tone::Sea}},
-        {"shrimp", {"🦐", Tone::Sea}},            {"bird", {"🐦", Tone::Paper}},
-        {"rabbit", {"🐇", Tone::Paper}},          {"snail", {"🐌", Tone::Jade}},
-        {"seafish", {"🐠", Tone::Sea}},           {"sturgeon", {"🦈", Tone::Sea, 0, 0.5f, 0.85f}},
+// Each species is shown by one of its creatures, on a ground that says where it lives.
+struct SpeciesPicture {
+    const char* item;
+    Tone tone;
+};
+const std::map<std::string, SpeciesPicture>& SpeciesPictures() {
+    static const std::map<std::string, SpeciesPicture> s = {
+        {"carp", {"carp", Tone::Jade}},          {"catfish", {"catfish", Tone::Jade}},
+        {"loach", {"loach", Tone::Jade}},        {"turtle", {"pond_turtle", Tone::Jade}},
+        {"frog", {"bullfrog", Tone::Jade}},      {"crab", {"mitten_crab", Tone::Sea}},
+        {"shrimp", {"river_shrimp", Tone::Sea}}, {"bird", {"sparrow", Tone::Paper}},
+        {"rabbit", {"hare", Tone::Paper}},       {"snail", {"river_snail", Tone::Jade}},
+        {"seafish", {"yellow_croaker", Tone::Sea}}, {"sturgeon", {"sturgeon", Tone::Sea}},
     };
     return s;
 }
@@ -186,22 +156,31 @@ void BuildIconAtlases(const EmojiFont& font, const std::string& assetsDir, FileS
         const std::string sprite = icon.substr(slash + 1);
         const Tone tone = RarityTone(row.size() > 7 ? ToInt(row[7]) : 0);
         const std::string svg = assetsDir + "/Art/Items/" + row[0] + ".svg";
-        if (std::filesystem::exists(svg)) {
-            items.Add(sprite, RenderPictureIcon(svg, tone, kIcon));
-            itemsLarge.Add(sprite, RenderPictureIcon(svg, tone, kIcon * 2));
+        if (!std::filesystem::exists(svg)) {
+            // A creature the table gained before its picture was drawn still gets an icon.
+            std::fprintf(stderr, "artgen: no picture %s for ItemCfg row '%s'; drawing a paw print\n", svg.c_str(), row[0].c_str());
+            items.Add(sprite, RenderIcon(font, {"🐾", tone}, kIcon));
+            itemsLarge.Add(sprite, RenderIcon(font, {"🐾", tone}, kIcon * 2));
             continue;
         }
-        IconStyle st = StyleFor(ItemStyles(), "ItemCfg", row[0]);
-        st.tone = tone;
-        items.Add(sprite, RenderIcon(font, st, kIcon));
-        itemsLarge.Add(sprite, RenderIcon(font, st, kIcon * 2));
+        items.Add(sprite, RenderPictureIcon(svg, tone, kIcon));
+        itemsLarge.Add(sprite, RenderPictureIcon(svg, tone, kIcon * 2));
     }
     items.Write(files, 1100);
     itemsLarge.Write(files, 2048);
 
     Atlas species("Species");
-    for (const auto& row : ReadTable(assetsDir, "SpeciesCfg"))
-        if (!row.empty()) species.Add(row[0], RenderIcon(font, StyleFor(SpeciesStyles(), "SpeciesCfg", row[0]), kIcon));
+    for (const auto& row : ReadTable(assetsDir, "SpeciesCfg")) {
+        if (row.empty()) continue;
+        const auto it = SpeciesPictures().find(row[0]);
+        const std::string svg = it == SpeciesPictures().end() ? std::string() : assetsDir + "/Art/Items/" + it->second.item + ".svg";
+        if (svg.empty() || !std::filesystem::exists(svg)) {
+            std::fprintf(stderr, "artgen: no picture for SpeciesCfg row '%s'; drawing a paw print\n", row[0].c_str());
+            species.Add(row[0], RenderIcon(font, {"🐾", Tone::Paper}, kIcon));
+            continue;
+        }
+        species.Add(row[0], RenderPictureIcon(svg, it->second.tone, kIcon));
+    }
     species.Write(files, 1100);
 
     Atlas chests("Chests");
