@@ -14,6 +14,8 @@
 #include "src/gameplay/Battle.h"
 #include "src/gameplay/BuffInfoUI.h"
 #include "src/gameplay/BannerUI.h"
+#include "src/gameplay/BookButton.h"
+#include "src/gameplay/CreatureBookUI.h"
 #include "src/gameplay/SettingsButton.h"
 #include "src/gameplay/SettingsUI.h"
 #include "src/gameplay/StatsUI.h"
@@ -162,6 +164,8 @@ void RegisterGameTypes(kw::Registry& r) {
     MainUI::Register(r);
     SettingsUI::Register(r);
     r.Component<SettingsButton>("SettingsButton");
+    r.Component<BookButton>("BookButton");
+    CreatureBookUI::Register(r);
     r.Component<StatsUI>("StatsUI", kw::Base<UIBase>{})
         .Field("Summary", &StatsUI::Summary)
         .Field("Species", &StatsUI::Species)

@@ -182,19 +182,21 @@ kw::Routine Bag::DropItemCoro(kw::Vec3 position, std::string itemId, int32_t cou
             t->SetPosition(position);
             if (auto* image = fly->GetComponentInChildren<kw::Image>())
                 if (kw::Sprite* sprite = AtlasManager::GetSprite(icon)) image->SetSprite(sprite);
-            const kw::Vec3 landing = MathG::RandomXY(flyNode->position(), 1.f);
+            const kw::Vec3 spot = flyNode->position();
+            const kw::Vec3 landing = MathG::RandomXY(spot, 1.f);
             kw::Ref<kw::GameObject> flyRef(fly);
             kw::DOMove(t, MathG::RandomXY(position, 1.f), 0.5f)
                 .SetEase(kw::Ease::OutExpo)
-                .OnComplete([window, flyRef, landing, merit] {
+                .OnComplete([window, flyRef, spot, landing, merit] {
                     kw::GameObject* f = flyRef.Get();
                     if (!f) return;
                     kw::DOMove(f->transform(), landing, kw::Random::Range(0.25f, 0.4f))
                         .SetEase(kw::Ease::InOutQuad)
-                        .OnComplete([window, flyRef, landing, merit] {
+                        .OnComplete([window, flyRef, spot, landing, merit] {
                             if (MainUI* w = window.Get()) {
                                 Splash(w->FlyNode(), landing);
-                                w->GetBag().ShowMeritTip(landing, merit);
+                                // The whole stack lands at one spot: one tip, its total rising.
+                                w->GetBag().ShowMeritTip(spot, merit);
                             }
                             PoolManager* p = PoolManager::Instance();
                             if (kw::GameObject* g = flyRef.Get(); g && p && p->FlyItem) p->FlyItem->Recycle(g);
@@ -218,19 +220,27 @@ void Bag::ShowMeritTip(kw::Vec3 position, int32_t merit) {
             ReleaseFeedback::TitleReached(*after);
     }
     m_window.OnMeritChanged();
-    PoolManager* pools = PoolManager::Instance();
-    kw::GameObject* tip = pools && pools->MeritTip ? pools->MeritTip->Spawn(kTipPath) : nullptr;
-    if (tip) {
-        kw::Transform* t = tip->transform();
-        NodeUtils::ResetParent(t, m_window.transform());
-        t->SetPosition(position);
-        const std::string term = kw::Localization::Translate("Merit");
-        if (auto* slotTip = tip->GetComponent<MeritTipSlot>(); slotTip && slotTip->Value) {
-            slotTip->Value->SetText(merit < 0 ? "<color=#FF9B91>" + term + std::to_string(merit) + "</color>"
-                                              : "<color=#7AEB38>" + term + "+" + std::to_string(merit) + "</color>");
-        }
-    }
+    if (MeritTipSlot* tip = TipAt(position, merit)) tip->Add(merit);
     Play("UI/merit", 0.05f);
+}
+
+MeritTipSlot* Bag::TipAt(kw::Vec3 position, int32_t merit) {
+    kw::Transform* window = m_window.transform();
+    const float reach = window->TransformVector({0, TipMergeDistance, 0}).Magnitude();
+    std::erase_if(m_tips, [](const kw::Ref<MeritTipSlot>& tip) {
+        return !tip || !tip->gameObject()->activeInHierarchy() || tip->delay <= 0;
+    });
+    for (const kw::Ref<MeritTipSlot>& tip : m_tips)
+        if (tip->Takes(merit) && kw::Vec3::Distance(tip->transform()->position(), position) < reach) return tip.Get();
+    PoolManager* pools = PoolManager::Instance();
+    kw::GameObject* obj = pools && pools->MeritTip ? pools->MeritTip->Spawn(kTipPath) : nullptr;
+    MeritTipSlot* tip = obj ? obj->GetComponent<MeritTipSlot>() : nullptr;
+    if (!tip) return nullptr;
+    kw::Transform* t = obj->transform();
+    NodeUtils::ResetParent(t, window);
+    t->SetPosition(position);
+    m_tips.emplace_back(tip);
+    return tip;
 }
 
 }  // namespace kindwater

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dunmoor/friend.pb.h"
 #include "engine/core/Math.h"
@@ -12,6 +13,7 @@ namespace kindwater {
 class BagSlot;
 class CommonGroup;
 class MainUI;
+class MeritTipSlot;
 
 // The bag of the main window: one slot per account item, the stack the pointer is dragging,
 // and releasing it on the map for merits. The window hands in the slot group of its template.
@@ -56,13 +58,21 @@ public:
     // account at once.
     void DropItem(kw::Vec3 position, const RpcData::Item& item, int32_t count);
     kw::Routine DropItemCoro(kw::Vec3 position, std::string itemId, int32_t count);
-    // One merit gain or loss: merits, title, chest list and header, and its floating tip.
+    // One merit gain or loss: merits, title, chest list and header, and its floating tip. A
+    // live tip of the same sign within a tip's height of the position takes it into its total.
     void ShowMeritTip(kw::Vec3 position, int32_t merit);
+    // Merit tips closer than this, in the window's units, are one landing spot.
+    static constexpr float TipMergeDistance = 64.f;
 
 private:
+    // The live tip at this spot that takes this merit, or a new one; nothing without a pool.
+    MeritTipSlot* TipAt(kw::Vec3 position, int32_t merit);
+
     MainUI& m_window;
     CommonGroup& m_slots;
     kw::Ref<BagSlot> m_dragSlot;
+    // The tips still up, so a landing can join one instead of piling a new one on top.
+    std::vector<kw::Ref<MeritTipSlot>> m_tips;
 };
 
 }  // namespace kindwater

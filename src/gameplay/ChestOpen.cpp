@@ -25,6 +25,7 @@
 #include "src/gameplay/BuffSlot.h"
 #include "src/gameplay/Battle.h"
 #include "src/gameplay/MainUI.h"
+#include "src/gameplay/CreatureBook.h"
 #include "src/gameplay/Moments.h"
 #include "src/gameplay/Statistics.h"
 #include "src/msg/MsgDefine.h"
@@ -75,6 +76,7 @@ void Arrive(Bag& bag, Landing& landing, kw::GameObject* icon) {
     }
     if (item) {
         Moments::Creature(landing.itemId);
+        CreatureBook::Own(landing.itemId);
         if (!landing.slot) {
             BagSlot* found = bag.FindItem(landing.itemId);
             landing.slot = found ? found : bag.NewSlot(*item);

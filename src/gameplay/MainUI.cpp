@@ -11,6 +11,7 @@
 #include "src/gameplay/Battle.h"
 #include "src/gameplay/BuffSystem.h"
 #include "src/gameplay/ChestLook.h"
+#include "src/gameplay/CreatureBook.h"
 #include "src/gameplay/MapSelectUI.h"
 #include "src/gameplay/Moments.h"
 #include "src/msg/MsgDefine.h"
@@ -121,6 +122,7 @@ void MainUI::OnOpen() {
     GameBase* root = GameBase::Instance();
     Battle* battle = Battle::Instance();
     if (root && root->Account && battle) BuffSystem::RestoreBuffs(*battle, &Buffs, *root->Account);
+    CreatureBook::CountBag();
 
     FreshBag();
     FreshMainInfo();
@@ -272,6 +274,7 @@ void MainUI::ChangeMap(const std::string& mapId) {
     }
     MapCfg = row;
     Moments::Place(row->ID);
+    CreatureBook::SeeMap(row->ID);
     if (Map) {
         if (kw::Sprite* sprite = AtlasManager::GetSprite(row->Map)) Map->SetSprite(sprite);
     }

@@ -8,7 +8,11 @@
 #include "src/audio/AudioManager.h"
 #include "src/core/GameBase.h"
 #include "src/gameplay/PlayerSettings.h"
+#include "src/gameplay/CreatureBookUI.h"
 #include "src/gameplay/StatsUI.h"
+#include "src/msg/MsgDefine.h"
+#include "src/msg/MsgManager.h"
+#include "src/ui/framework/CommonConfirmUI.h"
 #include "src/ui/framework/UIManager.h"
 
 namespace kindwater {
@@ -36,12 +40,10 @@ void SettingsUI::Register(kw::Registry& r) {
         .Field("NewGameBtn", &SettingsUI::NewGameBtn)
         .Field("CreditsBtn", &SettingsUI::CreditsBtn)
         .Field("StatsBtn", &SettingsUI::StatsBtn)
+        .Field("BookBtn", &SettingsUI::BookBtn)
         .Field("CloseBtn", &SettingsUI::CloseBtn)
         .Field("Credits", &SettingsUI::Credits)
-        .Field("CreditsCloseBtn", &SettingsUI::CreditsCloseBtn)
-        .Field("Confirm", &SettingsUI::Confirm)
-        .Field("ConfirmYes", &SettingsUI::ConfirmYes)
-        .Field("ConfirmNo", &SettingsUI::ConfirmNo);
+        .Field("CreditsCloseBtn", &SettingsUI::CreditsCloseBtn);
 }
 
 void SettingsUI::Awake() {
@@ -83,20 +85,11 @@ void SettingsUI::Awake() {
         UIManager::OpenUI<StatsUI>();
     }));
     if (CreditsCloseBtn) CreditsCloseBtn->onClick.AddListener(on([show](SettingsUI& ui) { ui.Click(); show(ui.Credits.Get(), false); }));
-    if (NewGameBtn) NewGameBtn->onClick.AddListener(on([show](SettingsUI& ui) {
-        if (auto* audio = AudioManager::Instance()) audio->PlayOnceSingle("UI/refuse", 0.15f);
-        show(ui.Confirm.Get(), true);
-    }));
-    if (ConfirmNo) ConfirmNo->onClick.AddListener(on([show](SettingsUI& ui) {
-        if (auto* audio = AudioManager::Instance()) audio->PlayOnceSingle("UI/obj_pick", 0.15f);
-        show(ui.Confirm.Get(), false);
-    }));
-    if (ConfirmYes) ConfirmYes->onClick.AddListener(on([show](SettingsUI& ui) {
+    if (BookBtn) BookBtn->onClick.AddListener(on([](SettingsUI& ui) {
         ui.Click();
-        show(ui.Confirm.Get(), false);
-        // The new game closes every window, this one too.
-        PlayerSettings::StartNewGame();
+        UIManager::OpenUI<CreatureBookUI>();
     }));
+    if (NewGameBtn) NewGameBtn->onClick.AddListener(on([](SettingsUI& ui) { ui.AskNewGame(); }));
     if (CloseBtn) CloseBtn->onClick.AddListener(on([](SettingsUI& ui) { ui.Close(); }));
     m_languageListener = kw::Localization::AddChangeListener(on([](SettingsUI& ui) { ui.ShowLanguage(); }));
 }
@@ -104,7 +97,6 @@ void SettingsUI::Awake() {
 void SettingsUI::OnOpen() {
     UIBase::OnOpen();
     if (Credits) Credits->SetActive(false);
-    if (Confirm) Confirm->SetActive(false);
     ShowSettings();
 }
 
@@ -113,6 +105,18 @@ void SettingsUI::OnClose() {
     m_languageListener = 0;
     if (auto* audio = AudioManager::Instance()) audio->PlayOnceSingle("UI/click", 0.15f);
     UIBase::OnClose();
+}
+
+void SettingsUI::AskNewGame() {
+    CommonConfirmUI* dialog = UIManager::OpenUI<CommonConfirmUI>();
+    if (!dialog) return;
+    dialog->SetupDialog(kw::Localization::Translate("Settings.NewGameAsk"), [] {
+        // A new game closes every window, the dialog too; one that did not start says so.
+        if (PlayerSettings::StartNewGame()) return false;
+        MsgManager::Instance()->SendMessage(MsgDefine::INFO_SEND_POPINFO,
+                                            kw::Localization::Translate("Settings.NewGameFailed"), eInfoType::normal);
+        return true;
+    });
 }
 
 void SettingsUI::Click() {
@@ -145,7 +149,7 @@ void SettingsUI::ShowLanguage() {
         // The chosen language's button wears jade.
         if (auto* image = b->gameObject()->GetComponent<kw::Image>()) {
             kw::Color tint = kw::Color::White();
-            if (chosen) kw::Color::FromHex("#BFE3D0", tint);
+            if (chosen) kw::Color::FromHex("BFE3D0", tint);
             image->color = tint;
         }
     }

@@ -18,8 +18,8 @@ class Registry;
 namespace kindwater {
 
 // The settings: volumes and mutes, language, number style, full screen, quiet when away, the
-// player's name, a new game behind a confirmation, and the credits. Every change applies at
-// once (PlayerSettings keeps it).
+// player's name, a new game behind the common confirmation, the statistics, the creature book
+// and the credits. Every change applies at once (PlayerSettings keeps it).
 class SettingsUI : public UIBase {
 public:
     static void Register(kw::Registry& registry);
@@ -39,12 +39,10 @@ public:
     kw::Ref<kw::Button> NewGameBtn;
     kw::Ref<kw::Button> CreditsBtn;
     kw::Ref<kw::Button> StatsBtn;
+    kw::Ref<kw::Button> BookBtn;
     kw::Ref<kw::Button> CloseBtn;
     kw::Ref<kw::GameObject> Credits;
     kw::Ref<kw::Button> CreditsCloseBtn;
-    kw::Ref<kw::GameObject> Confirm;
-    kw::Ref<kw::Button> ConfirmYes;
-    kw::Ref<kw::Button> ConfirmNo;
 
     void Awake() override;
     void OnOpen() override;
@@ -55,6 +53,8 @@ public:
     void ShowSettings();
     // The name typed in, checked and kept; the reason shown when it is refused.
     void CommitName(const std::string& name);
+    // Asks in the common dialog; yes keeps the old save as a dated file and starts again.
+    void AskNewGame();
 
 private:
     void ShowLanguage();

@@ -223,6 +223,7 @@ void BuildIconAtlases(const EmojiFont& font, const std::string& assetsDir, FileS
         {"cloud", {"☁", Tone::Sea}},
         {"rank", {"🏆", Tone::Gold}},
         {"info", {"📜", Tone::Paper}},
+        {"book", {"📖", Tone::Paper}},
     };
     for (const auto& [name, st] : commons) common.Add(name, RenderIcon(font, st, kIcon));
     common.Write(files, 1100);

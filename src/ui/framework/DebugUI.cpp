@@ -9,6 +9,7 @@
 #include "src/config/ItemCfg.h"
 #include "src/core/GameBase.h"
 #include "src/gameplay/Battle.h"
+#include "src/gameplay/CreatureBook.h"
 #include "src/gameplay/MainUI.h"
 #include "src/ui/framework/UIManager.h"
 
@@ -87,6 +88,7 @@ void DebugUI::OnAddItem() {
     item->set_id(id);
     item->set_uid(GameBase::MakeUid());
     item->set_num(*num);
+    CreatureBook::Own(id);
     if (MainUI* main = UIManager::GetUI<MainUI>()) main->FreshBag();
     Close();
 }

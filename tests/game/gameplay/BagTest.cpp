@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -171,7 +172,7 @@ TEST_F(BagTest, LettingGoOutsideTheMapPutsEverythingBack) {
     EXPECT_TRUE(bag[1]->MainNode->activeSelf());
 }
 
-TEST_F(BagTest, ReleasingOnTheMapEarnsOneTipPerItemAndRemovesAnEmptyStack) {
+TEST_F(BagTest, ReleasingOnTheMapEarnsEveryItemsMeritAndRemovesAnEmptyStack) {
     MainUI* ui = Open({{"fish", 2}, {"big", 1}}, /*first=*/true);
     ASSERT_NE(ui, nullptr);
     ui->OnMapBtn();
@@ -187,16 +188,15 @@ TEST_F(BagTest, ReleasingOnTheMapEarnsOneTipPerItemAndRemovesAnEmptyStack) {
     EXPECT_FALSE(GameBase::Instance()->Account->first());
     Up(slot);
     EXPECT_EQ(ItemNum("fish"), -1);
-    // The icons fly and land; each landing raises its own tip.
+    // The icons fly and land at one spot; their merits rise in one tip.
     std::map<MeritTipSlot*, std::string> seen;
     for (int i = 0; i < 90; ++i) {
         Frames(1, kFrame);
         for (MeritTipSlot* tip : ui->gameObject()->GetComponentsInChildren<MeritTipSlot>()) seen[tip] = tip->Value->text;
     }
     EXPECT_EQ(Merits(), merits + 14);
-    const std::string plus7 = "<color=#7AEB38>" + kw::Localization::Translate("Merit") + "+7</color>";
-    ASSERT_EQ(seen.size(), 2u);
-    for (const auto& [tip, text] : seen) EXPECT_EQ(text, plus7);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen.begin()->second, "<color=#7AEB38>" + kw::Localization::Translate("Merit") + "+14</color>");
     ASSERT_EQ(ui->View().Bag->Count(), 1);
 
     // A single item shows its tip at once and lifts the title.
@@ -212,6 +212,43 @@ TEST_F(BagTest, ReleasingOnTheMapEarnsOneTipPerItemAndRemovesAnEmptyStack) {
     // Tips go back to their pool when their time is up.
     Frames(200, kFrame);
     EXPECT_TRUE(Tips(ui).empty());
+}
+
+TEST_F(BagTest, AStackLandsAsOneTipWhoseTotalRisesToTheSum) {
+    MainUI* ui = Open({{"ten", 12}});
+    ASSERT_NE(ui, nullptr);
+    const int64_t merits = Merits();
+    RpcData::Item* ten = GameBase::Instance()->Account->mutable_items(0);
+    ten->set_num(0);  // the whole stack taken up by the pointer
+    ui->GetBag().DropItem(ui->FlyNode()->position(), *ten, 12);
+    std::set<MeritTipSlot*> tips;
+    int64_t shown = 0;
+    for (int i = 0; i < 120; ++i) {
+        Frames(1, kFrame);
+        for (MeritTipSlot* tip : ui->gameObject()->GetComponentsInChildren<MeritTipSlot>()) {
+            tips.insert(tip);
+            EXPECT_GE(tip->Total, shown) << "the total only rises";
+            shown = tip->Total;
+        }
+    }
+    EXPECT_EQ(tips.size(), 1u);
+    EXPECT_EQ(shown, 120);
+    EXPECT_EQ(Merits(), merits + 120);
+    EXPECT_EQ(Tips(ui), std::vector<std::string>{"<color=#7AEB38>" + kw::Localization::Translate("Merit") + "+120</color>"});
+
+    // Apart, or of the other sign, merits keep tips of their own.
+    Frames(200, kFrame);
+    ASSERT_TRUE(Tips(ui).empty());
+    const kw::Vec3 at = ui->FlyNode()->position();
+    const kw::Vec3 far = at + ui->transform()->TransformVector({0, 3 * Bag::TipMergeDistance, 0});
+    ui->GetBag().ShowMeritTip(at, 5);
+    ui->GetBag().ShowMeritTip(at, 5);
+    ui->GetBag().ShowMeritTip(far, 5);
+    ui->GetBag().ShowMeritTip(at, -3);
+    std::vector<std::string> expected = {"+10", "+5", "-3"};
+    std::vector<std::string> got = Tips(ui);
+    ASSERT_EQ(got.size(), 3u);
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NE(got[i].find(expected[i]), std::string::npos) << got[i];
 }
 
 TEST_F(BagTest, LiveBuffsCompoundOnTheReleasedMerit) {

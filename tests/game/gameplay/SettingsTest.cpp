@@ -13,6 +13,7 @@
 #include "src/gameplay/SettingsUI.h"
 #include "src/gameplay/StatsUI.h"
 #include "src/save/GameDataManager.h"
+#include "src/ui/framework/CommonConfirmUI.h"
 #include "src/ui/framework/UIManager.h"
 #include "src/util/MathG.h"
 #include "src/util/SensitiveManager.h"
@@ -167,15 +168,26 @@ TEST_F(SettingsTest, ANewGameAsksFirstAndKeepsTheOldSaveAsADatedFile) {
     ASSERT_NE(ui, nullptr);
     SetRes(Battle::ResType_merits, 777);
     GameBase::Instance()->LoginHolder->Save();
+    // The question is the common dialog's, over the settings.
     ui->NewGameBtn->onClick.Invoke();
-    EXPECT_TRUE(ui->Confirm->activeSelf());
-    ui->ConfirmNo->onClick.Invoke();
-    EXPECT_FALSE(ui->Confirm->activeSelf());
+    Frames(2);
+    CommonConfirmUI* ask = UIManager::GetUI<CommonConfirmUI>();
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->contentTxt->text, kw::Localization::Translate("Settings.NewGameAsk"));
+    ask->cancelBtn->onClick.Invoke();
+    Frames(2);
+    EXPECT_FALSE(UIManager::CheckUI<CommonConfirmUI>());
+    EXPECT_TRUE(UIManager::CheckUI<SettingsUI>());
     EXPECT_EQ(GameBase::Instance()->GetRes(Battle::ResType_merits), 777);
 
     ui->NewGameBtn->onClick.Invoke();
-    ui->ConfirmYes->onClick.Invoke();
+    Frames(2);
+    ask = UIManager::GetUI<CommonConfirmUI>();
+    ASSERT_NE(ask, nullptr);
+    ask->okBtn->onClick.Invoke();
     Frames(120);
+    EXPECT_FALSE(UIManager::CheckUI<CommonConfirmUI>());
+    EXPECT_FALSE(UIManager::CheckUI<SettingsUI>());
     EXPECT_EQ(GameBase::Instance()->GetRes(Battle::ResType_merits), 0);
     EXPECT_TRUE(GameBase::Instance()->Account->first());
     EXPECT_TRUE(UIManager::CheckUI<MainUI>());
