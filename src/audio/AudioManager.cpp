@@ -123,9 +123,34 @@ kw::Component* AudioManager::RoutineHost() const {
 }
 
 void AudioManager::SetMusic(const std::string& path, float life) {
+    MusicList = {path};
+    musicListIndex = 0;
     NextMusic = "Music/" + path;
     MusicLife = life;
     MusicDelay = 0;
+}
+
+void AudioManager::SetMusicList(const std::vector<std::string>& names, float life) {
+    if (names.empty()) {
+        kw::Log::Warning("No music to play");
+        return;
+    }
+    if (names != MusicList) {
+        MusicList = names;
+        musicListIndex = 0;
+        NextMusic = "Music/" + names.front();
+    }
+    MusicLife = life;
+    MusicDelay = 0;
+}
+
+void AudioManager::ReplayMusic() {
+    if (NextMusic.empty()) return;
+    CurrentMusic.clear();
+    if (MusicDelay > 0) {
+        MusicDelay = 0;
+        MusicLife = kw::Random::Range(120.f, 240.f);
+    }
 }
 
 void AudioManager::PlayMusicDelay(const std::string& path) {
@@ -282,6 +307,10 @@ void AudioManager::OnUpdate(float deltaTime) {
         MusicDelay -= deltaTime;
         if (MusicDelay <= 0) {
             kw::Log::Warning("播放音乐");
+            if (MusicList.size() > 1) {
+                musicListIndex = (musicListIndex + 1) % MusicList.size();
+                NextMusic = CurrentMusic = "Music/" + MusicList[musicListIndex];
+            }
             PlayMusicDelay(NextMusic);
             MusicLife = kw::Random::Range(120.f, 240.f);
         }

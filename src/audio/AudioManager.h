@@ -53,6 +53,13 @@ public:
     // The track changes in the next OnUpdate; life <= 0 plays it without end, otherwise it
     // plays for life seconds and then rests and comes back on a cycle.
     void SetMusic(const std::string& path, float life);
+    // A list of tracks on the same cycle: the first plays for life seconds, and each rest ends
+    // with the next one (the last followed by the first again). The same list again keeps the
+    // track that is playing, as the same name does; an empty list changes nothing.
+    void SetMusicList(const std::vector<std::string>& names, float life);
+    // Starts the requested music again at once (the music switch turned back on); a rest under
+    // way ends and the track comes back with a new life.
+    void ReplayMusic();
     void PlayMusicDelay(const std::string& path);
     void StopMusicDelay();
     void PauseMusic();
@@ -83,6 +90,9 @@ public:
     std::map<std::string, kw::Ref<kw::AudioClip>> m_loadedAudioClipDict;
     std::string CurrentMusic;
     std::string NextMusic;
+    // The names cycled after each rest, and the one that NextMusic names.
+    std::vector<std::string> MusicList;
+    size_t musicListIndex = 0;
     float MusicLife = 0;
     float MusicDelay = 0;
     bool muteMusic = false;

@@ -85,7 +85,9 @@ void MainUI::Register(kw::Registry& r) {
         .Field("Map", &MainUI::Map)
         .Field("MapBtn", &MainUI::MapBtn)
         .Field("Title", &MainUI::Title)
-        .Field("MapNode", &MainUI::MapNode);
+        .Field("MapNode", &MainUI::MapNode)
+        .Field("Music", &MainUI::Music)
+        .Field("MusicLife", &MainUI::MusicLife);
 }
 
 MainUI::MainUI() : m_chests(*this, Events, Indexs), m_bag(*this, Bag) {}
@@ -138,7 +140,7 @@ void MainUI::OnOpen() {
 
     if (root && root->Account && root->Account->first() && Guide) Guide->ShowGuide();
 
-    if (auto* audio = AudioManager::Instance()) audio->SetMusic("main", 0);
+    if (auto* audio = AudioManager::Instance()) audio->SetMusicList(Music, MusicLife);
 }
 
 void MainUI::OnClose() {

@@ -152,6 +152,10 @@ private:
     kw::Ref<kw::Button> MapBtn;
     kw::Ref<kw::Text> Title;
     kw::Ref<kw::GameObject> MapNode;
+    // The tracks played in turn while the window is up, and how long the first one plays
+    // before its rest.
+    std::vector<std::string> Music;
+    float MusicLife = 0;
     const kindwater::MapCfg* MapCfg = nullptr;
 
     ChestOpen m_chests;

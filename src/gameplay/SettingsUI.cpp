@@ -57,7 +57,11 @@ void SettingsUI::Awake() {
     if (MusicSlider) MusicSlider->onValueChanged.AddListener(on([](SettingsUI&, float v) { PlayerSettings::SetMusicVolume(v); }));
     if (SoundSlider) SoundSlider->onValueChanged.AddListener(on([](SettingsUI&, float v) { PlayerSettings::SetSoundVolume(v); }));
     // A switch that is on means the sound plays.
-    if (MusicSwitch) MusicSwitch->onValueChanged = [](bool v) { AudioManager::Instance()->IsMusicMute(!v); AudioManager::Instance()->SetMusic("main", 0); };
+    // Turned back on, the music that was asked for starts again; the mute took its clip away.
+    if (MusicSwitch) MusicSwitch->onValueChanged = [](bool v) {
+        AudioManager::Instance()->IsMusicMute(!v);
+        if (v) AudioManager::Instance()->ReplayMusic();
+    };
     if (SoundSwitch) SoundSwitch->onValueChanged = [](bool v) { AudioManager::Instance()->IsAudioMute(!v); };
     if (NumberSwitch) NumberSwitch->onValueChanged = [](bool v) { PlayerSettings::SetShortNumbers(v); };
     if (FullScreenSwitch) FullScreenSwitch->onValueChanged = [](bool v) { PlayerSettings::SetFullScreen(v); };

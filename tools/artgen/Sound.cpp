@@ -4,19 +4,13 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/audio/Loudness.h"
-
 namespace artgen {
 namespace {
 
 constexpr int kFxRate = 22050;
-constexpr int kMusicRate = 32000;
 constexpr float kTau = 6.28318531f;
-// The mix: effects peak at most here, so a few landing together still leave headroom; music is
-// levelled to a broadcast loudness and kept off full scale by a limiter.
+// The mix: effects peak at most here, so a few landing together still leave headroom.
 constexpr float kFxCeilingDbfs = -6.5f;
-constexpr double kMusicLufs = -20.0;
-constexpr float kMusicCeilingDbfs = -1.f;
 
 float DbToGain(float db) { return std::pow(10.f, db / 20.f); }
 
@@ -181,96 +175,6 @@ std::vector<float> Pop() {
     return s;
 }
 
-// --- Music ----------------------------------------------------------------------------------
-
-// Adds into a loop buffer, wrapping past the end, so tails of the last notes sound at the
-// start and the loop has no seam.
-void AddWrapped(std::vector<float>& loop, size_t at, float v) { loop[at % loop.size()] += v; }
-
-// A plucked string: harmonics that fade faster the higher they are, as a zither's do.
-void Pluck(std::vector<float>& loop, float start, float f, float amp, float decay) {
-    const size_t s0 = static_cast<size_t>(start * kMusicRate);
-    const size_t n = static_cast<size_t>(decay * 7 * kMusicRate);
-    for (size_t i = 0; i < n; ++i) {
-        const float t = static_cast<float>(i) / kMusicRate;
-        const float attack = std::min(1.f, t / 0.006f);
-        float v = 0;
-        for (int h = 1; h <= 5; ++h) v += std::exp(-t * h / decay) * std::sin(kTau * f * h * t) / (h * h * 0.8f + 0.2f);
-        AddWrapped(loop, s0 + i, amp * attack * v);
-    }
-}
-
-// Holds every sample under the ceiling: the gain each sample needs, ramped down 5 ms ahead of a
-// peak and back up over 100 ms after it, so the plucks' attacks are tamed without distortion.
-void Limit(std::vector<float>& s, float ceiling) {
-    const size_t n = s.size();
-    std::vector<float> gain(n);
-    for (size_t i = 0; i < n; ++i) gain[i] = std::fabs(s[i]) > ceiling ? ceiling / std::fabs(s[i]) : 1.f;
-    const float release = 1.f / (0.1f * kMusicRate), attack = 1.f / (0.005f * kMusicRate);
-    for (size_t i = 1; i < n; ++i) gain[i] = std::min(gain[i], gain[i - 1] + release);
-    for (size_t i = n - 1; i-- > 0;) gain[i] = std::min(gain[i], gain[i + 1] + attack);
-    for (size_t i = 0; i < n; ++i) s[i] *= gain[i];
-}
-
-// Brings a track to the music loudness: gain towards the target, limit, measure again; the
-// limiter takes a little off, so a few rounds settle within a tenth of a unit.
-void LevelMusic(std::vector<float>& loop) {
-    const std::vector<float> dry = loop;
-    double gain = 1;
-    for (int round = 0; round < 6; ++round) {
-        for (size_t i = 0; i < loop.size(); ++i) loop[i] = static_cast<float>(dry[i] * gain);
-        Limit(loop, DbToGain(kMusicCeilingDbfs));
-        const double lufs = kw::Loudness::Integrated(loop.data(), loop.size(), kMusicRate);
-        if (!std::isfinite(lufs) || std::fabs(lufs - kMusicLufs) < 0.05) break;
-        gain *= std::pow(10.0, (kMusicLufs - lufs) / 20.0);
-    }
-}
-
-float Note(int semitonesFromA4) { return 440.f * std::pow(2.f, semitonesFromA4 / 12.f); }
-
-std::vector<float> MainTheme() {
-    // 60 beats a minute, ten bars of four: forty seconds in D major pentatonic.
-    constexpr float kBeat = 1.0f;
-    constexpr int kBars = 10;
-    const float length = kBars * 4 * kBeat;
-    std::vector<float> loop(static_cast<size_t>(length * kMusicRate), 0.f);
-    // Pentatonic degrees as semitones from A4: D E F# A B, over two octaves.
-    const int scale[] = {-7, -5, -3, 0, 2, 5, 7, 9, 12, 14};
-    // The melody: (beat, scale degree). It ends early so the last
-    // bar is only the drone letting go.
-    const struct {
-        float beat;
-        int degree;
-    } melody[] = {
-        {0, 3},  {1.5f, 4}, {2, 5},  {4, 4},  {5, 3},  {6, 2},  {8, 3},  {9.5f, 5}, {10, 6}, {12, 5},
-        {14, 4}, {16, 2},   {17, 3}, {18, 4}, {20, 3}, {22, 1}, {24, 2}, {25.5f, 3}, {26, 5}, {28, 4},
-        {29, 3}, {30, 2},   {32, 0},
-    };
-    for (const auto& m : melody) Pluck(loop, m.beat * kBeat, Note(scale[m.degree]), 0.22f, 0.55f);
-    // Bass on each bar's first beat, root and fifth by turns; none in the last bar.
-    const int bass[] = {-19, -12, -14, -19, -16, -12, -14, -19, -19};
-    for (int b = 0; b < kBars - 1; ++b) Pluck(loop, b * 4 * kBeat, Note(bass[b]), 0.26f, 0.8f);
-    // A soft bell every other bar, high and far.
-    for (int b = 1; b < kBars - 1; b += 2) {
-        std::vector<float> bell(static_cast<size_t>(2.5f * kMusicRate), 0.f);
-        Bell(bell, kMusicRate, 0, Note(scale[8]), 0.05f, 0.7f);
-        const size_t s0 = static_cast<size_t>((b * 4 + 2) * kBeat * kMusicRate);
-        for (size_t i = 0; i < bell.size(); ++i) AddWrapped(loop, s0 + i, bell[i]);
-    }
-    // A drone on D and A that breathes in over the first bars and out over the last, so the
-    // loop point itself is quiet.
-    for (size_t i = 0; i < loop.size(); ++i) {
-        const float t = static_cast<float>(i) / kMusicRate;
-        const float edge = std::min(t, length - t);
-        const float swell = std::clamp(edge / 6.f, 0.f, 1.f);
-        const float env = swell * swell * (3 - 2 * swell) * (0.8f + 0.2f * std::sin(kTau * t / 8.f));
-        const float v = std::sin(kTau * Note(-19) * t) + 0.5f * std::sin(kTau * Note(-12) * t) + 0.25f * std::sin(kTau * Note(-7) * t * 1.002f);
-        loop[i] += 0.06f * env * v;
-    }
-    LevelMusic(loop);
-    return loop;
-}
-
 }  // namespace
 
 std::string EncodeWav(const std::vector<float>& samples, int rate) {
@@ -308,7 +212,6 @@ void BuildSounds(FileSet& files) {
     files["Audio/UI/add.wav"] = EncodeWav(Sparkle(), kFxRate);
     files["Audio/UI/obj_pick.wav"] = EncodeWav(Pop(), kFxRate);
     files["Audio/UI/title.wav"] = EncodeWav(TitleBell(), kFxRate);
-    files["Audio/Music/main.wav"] = EncodeWav(MainTheme(), kMusicRate);
 }
 
 }  // namespace artgen

@@ -18,6 +18,7 @@
 #include "tools/artgen/EmojiFont.h"
 #include "tools/artgen/Frames.h"
 #include "tools/artgen/Icons.h"
+#include "tools/artgen/Music.h"
 #include "tools/artgen/Sound.h"
 
 namespace fs = std::filesystem;
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
         artgen::BuildUiAtlas(files);
         artgen::BuildStarAtlas(files);
         artgen::BuildSounds(files);
+        artgen::BuildMusic(files);
         const int written = Store(files, out);
         std::printf("artgen: %zu files, %d rewritten, in %s\n", files.size(), written, out.c_str());
     } catch (const std::exception& e) {

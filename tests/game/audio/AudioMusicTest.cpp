@@ -97,6 +97,78 @@ TEST_F(AudioMusicTest, ATrackWithALifeRestsAMinuteAndComesBackWithARandomLife) {
     EXPECT_FLOAT_EQ(am->m_musicViceSource->volume(), AM::kDefaultMusicVolume);
 }
 
+// The main window's list: each track plays its life, the music rests a minute in silence, and
+// the next track of the list comes in, the last followed by the first.
+TEST_F(AudioMusicTest, AListOfTracksTakesTurnsWithAMinutesRestBetween) {
+    for (const char* id : {"Music/third"}) WriteClip(std::filesystem::path(kw::Application::dataPath()) / "assets", id, 1.f);
+    AM* am = Boot();
+    am->SetMusicList({"main", "other", "third"}, 5.f);
+    Run(3.f);
+    ASSERT_EQ(am->m_musicSource->clip(), Clip("main"));
+    EXPECT_TRUE(am->m_musicSource->isPlaying());
+
+    auto playing = [am]() -> kw::AudioClip* {
+        for (auto& source : am->musicSources)
+            if (source && source->isPlaying() && source->volume() > 0.f) return source->clip();
+        return nullptr;
+    };
+    float life = 5.f - 3.f;
+    for (const char* next : {"other", "third", "main", "other"}) {
+        SCOPED_TRACE(next);
+        Run(life + 2.2f);  // the life runs out and the track fades away over 2 s
+        EXPECT_EQ(playing(), nullptr) << "resting";
+        EXPECT_GT(am->MusicDelay, 56.f);
+        Run(57.5f);
+        EXPECT_EQ(playing(), nullptr) << "still resting after 59.7 s";
+        Run(0.5f);
+        EXPECT_EQ(am->NextMusic, std::string("Music/") + next);
+        EXPECT_EQ(am->CurrentMusic, am->NextMusic) << "the change is not asked for again";
+        EXPECT_GE(am->MusicLife, 119.f);
+        EXPECT_LE(am->MusicLife, 240.f);
+        Run(4.f);
+        EXPECT_EQ(playing(), Clip(next));
+        life = am->MusicLife;
+    }
+    EXPECT_EQ(log().Count(kw::LogLevel::Warning, "暂停音乐"), 4);
+}
+
+// The window opening again keeps the turn the list has reached; another list starts at its
+// first track; the music switch turned back on brings the track back, also out of a rest.
+TEST_F(AudioMusicTest, TheSameListKeepsItsTurnAndTheMusicSwitchBringsItBack) {
+    AM* am = Boot();
+    am->SetMusicList({"main", "other"}, 1.f);
+    Run(1.f + 2.2f + 60.f + 3.f);
+    ASSERT_EQ(am->NextMusic, "Music/other");
+    const uint64_t started = Started();
+    am->SetMusicList({"main", "other"}, 30.f);
+    am->SetMusicList({}, 0.f);
+    Run(1.f);
+    EXPECT_EQ(Started(), started) << "not restarted";
+    EXPECT_EQ(am->NextMusic, "Music/other");
+    EXPECT_NEAR(am->MusicLife, 29.f, 0.01f);
+
+    am->IsMusicMute(true);
+    am->IsMusicMute(false);
+    am->ReplayMusic();
+    Run(4.f);
+    EXPECT_EQ(am->m_musicViceSource->clip() ? am->m_musicViceSource->clip() : am->m_musicSource->clip(), Clip("other"));
+    EXPECT_TRUE(am->m_musicSource->isPlaying() || am->m_musicViceSource->isPlaying());
+
+    Run(30.f);  // into the rest
+    ASSERT_GT(am->MusicDelay, 0.f);
+    am->ReplayMusic();
+    Run(4.f);
+    EXPECT_EQ(am->MusicDelay, 0.f);
+    EXPECT_GE(am->MusicLife, 110.f);
+    EXPECT_TRUE(am->m_musicSource->isPlaying() || am->m_musicViceSource->isPlaying());
+
+    am->SetMusicList({"other", "main"}, 0.f);
+    EXPECT_EQ(am->NextMusic, "Music/other");
+    am->SetMusicList({"main"}, 0.f);
+    Run(4.f);
+    EXPECT_EQ(am->CurrentMusic, "Music/main");
+}
+
 TEST_F(AudioMusicTest, TheSameNameAgainKeepsTheTrackAndEndsARestInSilence) {
     AM* am = Boot();
     am->SetMusic("main", 0);

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/assets/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
@@ -67,6 +68,25 @@ protected:
         AudioMixer::Shutdown();
         EngineTest::TearDown();
     }
+    // The real mixer on SDL's disk driver, writing what it plays to `raw`.
+    static std::unique_ptr<kw::SdlAudioMixer> OpenDisk(const fs::path& raw, std::string& error) {
+        fs::remove(raw);
+        AudioMixer::Shutdown();
+        const char* old = std::getenv("SDL_AUDIODRIVER");
+        const std::string saved = old ? old : "";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+        auto mixer = kw::SdlAudioMixer::Open(error);
+        if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+        else unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        return mixer;
+    }
+    static std::vector<int16_t> Samples(const std::string& pcm) {
+        std::vector<int16_t> out(pcm.size() / 2);
+        std::memcpy(out.data(), pcm.data(), out.size() * 2);
+        return out;
+    }
 };
 
 // 399 creatures land over 40 frames, each asking for its landing blip and merit knock at the
@@ -79,23 +99,15 @@ TEST_F(ReleaseMixTest, A399ItemReleaseNeverReachesFullScale) {
     const fs::path raw = dir / "release.raw";
     fs::remove(raw);
 
-    AudioMixer::Shutdown();
-    const char* old = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = old ? old : "";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
     std::string error;
-    auto mixer = kw::SdlAudioMixer::Open(error);
-    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
+    auto mixer = OpenDisk(raw, error);
     if (!mixer) GTEST_SKIP() << "no SDL disk audio here: " << error;
     int rate = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
     ASSERT_EQ(format, AUDIO_S16SYS);
 
-    auto music = Shipped("Music/main");
+    auto music = Shipped("Music/temple");
     auto blip = Shipped("UI/getitem");
     auto knock = Shipped("UI/merit");
     ASSERT_NE(mixer->Play(*music, AudioManager::kDefaultMusicVolume, true), 0u);
@@ -126,6 +138,37 @@ TEST_F(ReleaseMixTest, A399ItemReleaseNeverReachesFullScale) {
     RecordProperty("peak_dbfs", std::to_string(20 * std::log10(peak / 32768.0)));
     EXPECT_GT(peak, 3000) << "the release is heard";
     EXPECT_LT(peak, 29205) << "at least 1 dB below full scale";
+}
+
+// A second of each music track through the mixer at the default music volume, converted to
+// the device's rate: heard, and well off full scale. Kept beside the test data to listen to.
+TEST_F(ReleaseMixTest, EachMusicTrackPlaysThroughTheMixer) {
+    const fs::path dir = fs::path(KINDWATER_BINARY_DIR) / "test-data/release-mix";
+    fs::create_directories(dir);
+    for (const char* name : {"temple", "river", "night"}) {
+        SCOPED_TRACE(name);
+        const fs::path raw = dir / (std::string(name) + ".raw");
+        std::string error;
+        auto mixer = OpenDisk(raw, error);
+        if (!mixer) GTEST_SKIP() << "no SDL disk audio here: " << error;
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&rate, &format, &channels);
+        auto music = Shipped(std::string("Music/") + name);
+        ASSERT_GT(music->length(), 90.f);
+        ASSERT_NE(mixer->Play(*music, AudioManager::kDefaultMusicVolume, true), 0u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        mixer.reset();
+        const std::string pcm = ReadAll(raw);
+        ASSERT_GT(pcm.size(), static_cast<size_t>(rate * channels * 2 / 2)) << "half a second rendered";
+        std::ofstream(dir / (std::string(name) + ".wav"), std::ios::binary) << WavOf(pcm, rate, channels);
+        const auto s = Samples(pcm);
+        int peak = 0;
+        double energy = 0;
+        for (int16_t v : s) peak = std::max(peak, std::abs(static_cast<int>(v))), energy += double(v) * v;
+        EXPECT_GT(std::sqrt(energy / s.size()), 300.0) << "heard";
+        EXPECT_LT(peak, 29205) << "at least 1 dB below full scale";
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -157,8 +158,12 @@ TEST_F(MainUITest, FirstStartWithAnEmptyBagOpensOnTheChestsAndStartsTheTutorial)
     EXPECT_TRUE(log().Contains(kw::LogLevel::Info, "当前背包道具数量0"));
     AudioManager* audio = AudioManager::Instance();
     ASSERT_NE(audio, nullptr);
-    const std::string music = audio->CurrentMusic.empty() ? audio->NextMusic : audio->CurrentMusic;
-    EXPECT_NE(music.find("main"), std::string::npos) << music;
+    // The window's list goes to the music cycle, and every track of it is shipped.
+    ASSERT_FALSE(audio->MusicList.empty());
+    EXPECT_EQ(audio->NextMusic, "Music/" + audio->MusicList.front());
+    EXPECT_GT(audio->MusicLife, 0.f) << "the music rests now and then";
+    for (const std::string& name : audio->MusicList)
+        EXPECT_TRUE(std::filesystem::exists(std::string(KINDWATER_BINARY_DIR) + "/data/assets/Audio/Music/" + name + ".wav")) << name;
 }
 
 TEST_F(MainUITest, AFilledBagOpensOnARandomMapAndTheChestButtonGivesEachItemACell) {

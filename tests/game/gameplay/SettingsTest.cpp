@@ -76,6 +76,19 @@ TEST_F(SettingsTest, EachSettingAppliesAtOnceToTheOpenWindows) {
     EXPECT_TRUE(audio->IsAudioMute());
     EXPECT_EQ(kw::PlayerPrefs::GetInt(AudioManager::AUDIO_MUTE_KEY_NAME), 1);
 
+    // The music switch off takes the track away; on again, the same track comes back.
+    ui->MusicSwitch->OnClickButton();
+    Frames(12);
+    EXPECT_TRUE(audio->IsMusicMute());
+    EXPECT_FALSE(audio->m_musicSource->isPlaying() || audio->m_musicViceSource->isPlaying());
+    ui->MusicSwitch->OnClickButton();
+    Frames(240);
+    EXPECT_FALSE(audio->IsMusicMute());
+    kw::AudioSource* music = audio->musicSources[audio->musicIndex].Get();
+    EXPECT_TRUE(music->isPlaying());
+    ASSERT_TRUE(music->clip());
+    EXPECT_EQ(audio->NextMusic, "Music/" + audio->MusicList.front());
+
     // Language: the account, the window's own terms and the main window's written texts.
     ui->LangBtns[RpcData::JP]->onClick.Invoke();
     EXPECT_EQ(GameBase::Instance()->Account->setting().language(), RpcData::JP);
