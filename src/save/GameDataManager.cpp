@@ -9,6 +9,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
+#include "engine/services/CloudLocation.h"
 #include "src/save/AccountCodec.h"
 #include "src/save/DurableFile.h"
 #include "src/save/BuffOrderSource.h"
@@ -33,6 +34,32 @@ bool IsInside(const std::string& path, const std::string& dir) {
     if (ec) return false;
     const fs::path rel = target.lexically_relative(base);
     return !rel.empty() && *rel.begin() != ".." && rel != ".";
+}
+
+// The path a file:// URL names, its %XX escapes decoded.
+std::string FilePathOfUrl(const std::string& url) {
+    std::string path = url.substr(7);
+    std::string out;
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '%' && i + 2 < path.size() && std::isxdigit(static_cast<unsigned char>(path[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(path[i + 2]))) {
+            out.push_back(static_cast<char>(std::stoi(path.substr(i + 1, 2), nullptr, 16)));
+            i += 2;
+        } else {
+            out.push_back(path[i]);
+        }
+    }
+    return out;
+}
+
+// The URL as logged: a user and password in it are left out.
+std::string WithoutCredentials(const std::string& url) {
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return url;
+    const size_t hostEnd = url.find_first_of("/?#", scheme + 3);
+    const size_t at = url.rfind('@', hostEnd == std::string::npos ? url.size() : hostEnd);
+    if (at == std::string::npos || at < scheme) return url;
+    return url.substr(0, scheme + 3) + url.substr(at + 1);
 }
 
 std::string Percent(int64_t total, int64_t length) {
@@ -231,8 +258,18 @@ std::string GameDataManager::MoveAside(const std::string& path) {
 }
 
 kw::Routine GameDataManager::DownLoadFile(std::string url, std::string localPath) {
-    if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) {
-        kw::Log::Error("DownLoadFile refuses ", url, ": only http and https URLs are fetched");
+    // A record of a cloud folder is a file:// URL; only files of that folder are read.
+    const bool cloudFile = StartsWithNoCase(url, "file://");
+    const kw::CloudLocation& cloud = kw::CloudLocation::Active();
+    if (cloudFile) {
+        const std::string path = FilePathOfUrl(url);
+        if (cloud.kind != kw::CloudLocation::Kind::Folder || !IsInside(path, cloud.folder)) {
+            kw::Log::Error("DownLoadFile refuses ", url,
+                           ": only http and https URLs are fetched, and files of the cloud folder");
+            co_return;
+        }
+    } else if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) {
+        kw::Log::Error("DownLoadFile refuses ", WithoutCredentials(url), ": only http and https URLs are fetched");
         co_return;
     }
     if (!IsInside(localPath, kw::Application::persistentDataPath())) {
@@ -254,7 +291,7 @@ kw::Routine GameDataManager::DownLoadFile(std::string url, std::string localPath
     std::unique_ptr<std::FILE, FileCloser> file;
     // Every way out below that is not a complete download comes through here.
     auto fail = [&](const std::string& why) {
-        kw::Log::Error("DownLoadFile ", url, " failed: ", why);
+        kw::Log::Error("DownLoadFile ", WithoutCredentials(url), " failed: ", why);
         if (multi && easy) curl_multi_remove_handle(multi.get(), easy.get());
         file.reset();
         std::remove(localPath.c_str());
@@ -265,8 +302,16 @@ kw::Routine GameDataManager::DownLoadFile(std::string url, std::string localPath
         co_return;
     }
     curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy.get(), CURLOPT_PROTOCOLS_STR, cloudFile ? "file" : "http,https");
     curl_easy_setopt(easy.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A file of the WebDAV cloud location is fetched with its user and password.
+    if (cloud.kind == kw::CloudLocation::Kind::WebDav && url.rfind(cloud.url + "/", 0) == 0 &&
+        (!cloud.user.empty() || !cloud.password.empty())) {
+        curl_easy_setopt(easy.get(), CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        curl_easy_setopt(easy.get(), CURLOPT_USERNAME, cloud.user.c_str());
+        curl_easy_setopt(easy.get(), CURLOPT_PASSWORD, cloud.password.c_str());
+        curl_easy_setopt(easy.get(), CURLOPT_FOLLOWLOCATION, 0L);
+    }
     curl_easy_setopt(easy.get(), CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy.get(), CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L);

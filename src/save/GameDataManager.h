@@ -82,6 +82,8 @@ public:
 
     // Fetches an http(s) URL into localPath, which must lie inside the data directory; one
     // read per frame. Any failure is logged, removes the partial file and clears IsLoadingCloud.
+    // A cloud record's file URL (CloudSaveRecord::fileUrl) works too: a file:// URL inside the
+    // active cloud folder, or a URL of the active WebDAV location, sent with its credentials.
     kw::Routine DownLoadFile(std::string url, std::string localPath);
 
     // The bytes of value in order, without every byte equal to cut.

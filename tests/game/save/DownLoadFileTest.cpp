@@ -3,13 +3,16 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <filesystem>
+#include <iostream>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/services/CloudSaveService.h"
 #include "tests/game/save/SaveStoreFixture.h"
+#include "tests/support/RcloneServer.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -142,3 +145,41 @@ TEST_F(DownLoadFileTest, ARefusedConnectionIsAFailure) {
 }
 
 }  // namespace
+
+// A cloud record's file URL, from a cloud folder and from a WebDAV server that asks for a
+// password: the record's bytes land in the file.
+TEST_F(DownLoadFileTest, FetchesACloudRecordsFile) {
+    const std::string cloudDir = kwtest::MakeTempDir("cloud");
+    const std::string body = std::string(2500, 'R');
+    WriteFile(dataDir() + "/up.dat", body);
+    kwtest::RcloneServer server(cloudDir + "/dav", "ann", "pw-9");
+    for (const bool webdav : {false, true}) {
+        kw::CloudLocation loc;
+        if (webdav) {
+            if (!server.Started()) {
+                std::cout << "[  SKIPPED ] the WebDAV half: " << server.why() << "\n";
+                continue;
+            }
+            loc = *kw::CloudLocation::Parse(server.Url() + "/kw");
+            loc.user = "ann";
+            loc.password = "pw-9";
+        } else {
+            loc = *kw::CloudLocation::Parse(cloudDir + "/folder");
+        }
+        kw::CloudLocation::SetActive(loc);
+        kw::CloudSaveRecord record = kw::CloudSaveService::Create("tarvok", "skelvin:tarvok", 1, 0, 0, dataDir() + "/up.dat");
+        ASSERT_FALSE(kw::CloudSaveService::Instance().UploadNow(record));
+        fs::remove(target());
+        log().Clear();
+        Download(record.fileUrl, target());
+        EXPECT_FALSE(store().IsLoadingCloud);
+        EXPECT_EQ(ReadFile(target()), body) << record.fileUrl;
+        EXPECT_FALSE(log().Contains(kw::LogLevel::Error, "DownLoadFile")) << record.fileUrl;
+    }
+    // Outside the cloud folder a file:// URL is refused.
+    log().Clear();
+    Download("file://" + dataDir() + "/up.dat", target());
+    EXPECT_TRUE(log().Contains(kw::LogLevel::Error, "only http and https"));
+    kw::CloudLocation::ResetActive();
+    fs::remove_all(cloudDir);
+}
