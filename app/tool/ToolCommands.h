@@ -8,4 +8,5 @@ void AddBundleCommand(CLI::App& app);
 void AddCheckCommand(CLI::App& app);
 void AddSaveCommand(CLI::App& app);
 void AddFmtCommand(CLI::App& app);
+void AddCloudCommand(CLI::App& app);
 }  // namespace kindwater::tool
