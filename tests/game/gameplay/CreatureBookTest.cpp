@@ -19,6 +19,7 @@
 #include "src/gameplay/MainUI.h"
 #include "src/gameplay/PlayerSettings.h"
 #include "src/gameplay/SettingsUI.h"
+#include "src/res/AtlasManager.h"
 #include "src/ui/framework/UIManager.h"
 #include "src/ui/widgets/InfiniteItem.h"
 #include "tests/game/gameplay/ScreenshotFixture.h"
@@ -248,6 +249,11 @@ TEST_F(CreatureBookTest, TheBookInEnglishAndChineseNamesWhatWasMetAndDarkensTheR
         EXPECT_LT(lum(dark), 0.3f) << "the silhouette";
         EXPECT_GT(lum(bright), lum(dark) + 0.2f) << "the owned picture";
         EXPECT_TRUE(Drew("?"));
+        // The book shows the large picture of the creature.
+        const std::string icon = items[0]->Icon;
+        kw::Sprite* large = AtlasManager::GetSprite("ItemsLarge" + icon.substr(icon.find('/')));
+        ASSERT_NE(large, nullptr);
+        EXPECT_EQ(Picture(Entry(*book, 0))->sprite(), large);
         // Every entry's texts fit their boxes.
         for (const auto& entry : book->List->listItem)
             for (kw::Text* text : entry->gameObject()->GetComponentsInChildren<kw::Text>()) {

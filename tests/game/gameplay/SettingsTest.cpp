@@ -7,6 +7,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Screen.h"
 #include "engine/i18n/Localization.h"
+#include "engine/ui/Image.h"
 #include "src/audio/AudioManager.h"
 #include "src/gameplay/MainUI.h"
 #include "src/gameplay/PlayerSettings.h"
@@ -95,6 +96,9 @@ TEST_F(SettingsTest, EachSettingAppliesAtOnceToTheOpenWindows) {
     EXPECT_EQ(kw::Localization::CurrentLanguage(), "ja");
     EXPECT_TRUE(ui->transform()->Find("Frame/Panel/Lang3/Selected")->gameObject()->activeSelf());
     EXPECT_FALSE(ui->transform()->Find("Frame/Panel/Lang1/Selected")->gameObject()->activeSelf());
+    // The chosen language's button is tinted, the others are not.
+    EXPECT_NE(ui->LangBtns[RpcData::JP]->gameObject()->GetComponent<kw::Image>()->color, kw::Color::White());
+    EXPECT_EQ(ui->LangBtns[RpcData::EN]->gameObject()->GetComponent<kw::Image>()->color, kw::Color::White());
     EXPECT_EQ(ui->transform()->Find("Frame/Panel/Title")->GetComponent<kw::Text>()->text,
               kw::Localization::Translate("Settings.Title"));
     EXPECT_EQ(main->View().LevelPower->text.rfind(kw::Localization::Translate("每秒业力"), 0), 0u);
