@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <map>
 
+#include "tools/artgen/Emblems.h"
 #include "tools/artgen/Maps.h"
+#include "tools/artgen/Stalls.h"
 #include "tools/artgen/Svg.h"
 #include "tools/artgen/Tables.h"
 
@@ -39,31 +41,6 @@ const std::map<std::string, SpeciesPicture>& SpeciesPictures() {
         {"shrimp", {"river_shrimp", Tone::Sea}}, {"bird", {"sparrow", Tone::Paper}},
         {"rabbit", {"hare", Tone::Paper}},       {"snail", {"river_snail", Tone::Jade}},
         {"seafish", {"yellow_croaker", Tone::Sea}}, {"sturgeon", {"sturgeon", Tone::Sea}},
-    };
-    return s;
-}
-
-// Each chest is a place where creatures are found, dearer with each title.
-const std::map<std::string, IconStyle>& ChestStyles() {
-    static const std::map<std::string, IconStyle> s = {
-        {"1", {"🧺", Tone::Paper, 0, 1, 1, 1, true}},   // street stall
-        {"3", {"🐟", Tone::Paper, 0, 1, 1, 0.85f, true, "⚖"}},  // fish market
-        {"6", {"🐾", Tone::Jade, 0, 1, 1, 1, true}},   // pet shop
-        {"9", {"⚓", Tone::Sea, 0, 1, 1, 1, true}},    // harbour
-        {"13", {"🌾", Tone::Jade, 0, 1, 1, 1, true}},  // farm
-        {"17", {"🏮", Tone::Rose, 0, 1, 1, 1, true}},  // temple fair
-        {"21", {"🐉", Tone::Gold, 0, 1, 1, 1, true}},  // the dragon gate: the rarest finds
-    };
-    return s;
-}
-
-const std::map<std::string, IconStyle>& BuffStyles() {
-    static const std::map<std::string, IconStyle> s = {
-        {"restless", {"🌀"}},      {"merit_blessing", {"🙏"}}, {"joy", {"😊"}},
-        {"great_merit", {"🌟"}},   {"carp_leap", {"🎏"}},      {"calm_sea", {"🌊"}},
-        {"snail_blight", {"🐌"}},  {"turtle_long", {"🐢"}},    {"tide", {"🌙"}},
-        {"paddy_bless", {"🌾"}},   {"paddy_storm", {"⛈"}},     {"temple_light", {"🕯"}},
-        {"river_clear", {"💧"}},
     };
     return s;
 }
@@ -183,22 +160,8 @@ void BuildIconAtlases(const EmojiFont& font, const std::string& assetsDir, FileS
     }
     species.Write(files, 1100);
 
-    Atlas chests("Chests");
-    for (const auto& row : ReadTable(assetsDir, "ChestCfg"))
-        if (!row.empty()) chests.Add(row[0], RenderIcon(font, StyleFor(ChestStyles(), "ChestCfg", row[0]), 160));
-    chests.Write(files, 1200);
-
-    Atlas buffs("Buffs");
-    for (const auto& row : ReadTable(assetsDir, "BuffCfg")) {
-        if (row.empty()) continue;
-        IconStyle st = StyleFor(BuffStyles(), "BuffCfg", row[0]);
-        // A harmful buff reads as such at a glance; a blessing of a place or creature as jade.
-        const float value = row.size() > 7 ? static_cast<float>(std::atof(row[7].c_str())) : 0.f;
-        const int type = row.size() > 4 ? ToInt(row[4]) : 0;
-        st.tone = value < 0 ? Tone::Rose : type == 0 ? Tone::Gold : Tone::Jade;
-        buffs.Add(row[0], RenderIcon(font, st, 96));
-    }
-    buffs.Write(files, 1100);
+    BuildChestAtlas(font, assetsDir, files);
+    BuildBuffAtlas(assetsDir, files);
 
     Atlas common("Common");
     const std::vector<std::pair<std::string, IconStyle>> commons = {
@@ -228,7 +191,7 @@ void BuildIconAtlases(const EmojiFont& font, const std::string& assetsDir, FileS
     for (const auto& [name, st] : commons) common.Add(name, RenderIcon(font, st, kIcon));
     common.Write(files, 1100);
 
-    BuildMapAtlas(font, assetsDir, files);
+    BuildMapAtlas(assetsDir, files);
 }
 
 }  // namespace artgen

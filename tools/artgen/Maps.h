@@ -2,11 +2,11 @@
 #include <string>
 
 #include "tools/artgen/Atlas.h"
-#include "tools/artgen/EmojiFont.h"
 
 namespace artgen {
 
-// The atlas "Maps": for every MapCfg row its icon and its picture, as the row names them.
-void BuildMapAtlas(const EmojiFont& font, const std::string& assetsDir, FileSet& files);
+// The atlas "Maps": for every MapCfg row its picture and its icon, as the row names them, drawn
+// from assets/Art/Maps/<id>.svg and <id>_icon.svg.
+void BuildMapAtlas(const std::string& assetsDir, FileSet& files);
 
 }  // namespace artgen
