@@ -171,7 +171,8 @@ TEST_F(GeneratedPixelsTest, IconsSitOnRoundBackgroundsAndFramesHaveTheirShape) {
         {"Items/crucian", 0.02f, 0.02f, 0, 10},     // its corner is outside the round background
         {"Maps/river_icon", 0.03f, 0.03f, 0, 10},
         {"Chests/1", 0.5f, 0.5f, 250, 255},
-        {"Maps/river", 0.02f, 0.02f, 255, 255},     // a map picture fills its box
+        {"Maps/river", 0.5f, 0.02f, 255, 255},      // a map picture fills its box up to its rounded corners
+        {"Maps/river", 0.01f, 0.01f, 0, 10},
         {"Maps/seaside", 0.5f, 0.9f, 255, 255},
         {"UI/panel", 0.5f, 0.5f, 255, 255},
         {"UI/guide_frame", 0.5f, 0.5f, 0, 10},      // the tutorial frame shows what lies under it
