@@ -17,6 +17,9 @@ constexpr double kTau = 6.283185307179586;
 constexpr double kMusicLufs = -20.0;
 constexpr float kCeilingDbfs = -1.f;
 
+// A smooth rise from 0 to 1 over u in [0, 1], flat at both ends.
+double Smooth(double u) { return u * u * (3 - 2 * u); }
+
 double Hz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
 
 // A small fixed-seed generator: the little unevenness of timing and touch must be the same on
@@ -49,7 +52,8 @@ public:
     std::vector<float>& samples() { return m_s; }
 
     // A sine partial from `start`: a soft attack, then an exponential decay (or none when
-    // decay <= 0, for `length` seconds with a raised-cosine release of `release`).
+    // decay <= 0, for `length` seconds with a smooth release of `release`). The sine is a
+    // rotating phasor, so a sample costs a few multiplications.
     void Partial(double start, double f, double amp, double attack, double decay, double length = 0, double release = 0) {
         if (f <= 0 || f >= kRate * 0.45 || amp <= 0) return;
         const double w = kTau * f / kRate, c = std::cos(w), s = std::sin(w);
@@ -64,8 +68,8 @@ public:
         size_t j = At(start);
         for (size_t i = 0; i < n; ++i) {
             double env = g;
-            if (i < na) env *= 0.5 - 0.5 * std::cos(3.141592653589793 * i / na);
-            if (decay <= 0 && nr && i + nr > n) env *= 0.5 - 0.5 * std::cos(3.141592653589793 * (n - i) / nr);
+            if (i < na) env *= Smooth(static_cast<double>(i) / na);
+            if (decay <= 0 && nr && i + nr > n) env *= Smooth(static_cast<double>(n - i) / nr);
             m_s[j] += static_cast<float>(env * y);
             const double nx = x * c - y * s;
             y = x * s + y * c;
@@ -80,11 +84,23 @@ public:
     void Held(double f, double amp, double swellDepth, int swellCycles, double swellPhase) {
         const size_t n = m_s.size();
         const auto cycles = static_cast<long long>(std::lround(f * seconds()));
+        const double w = kTau * static_cast<double>(cycles) / n, c = std::cos(w), s = std::sin(w);
+        double x = 1, y = 0, a = 0;
         for (size_t i = 0; i < n; ++i) {
-            const double ph = static_cast<double>((cycles * static_cast<long long>(i)) % static_cast<long long>(n)) / n;
-            const double t = static_cast<double>(i) / n;
-            const double a = amp * (1 - swellDepth + swellDepth * (0.5 + 0.5 * std::sin(kTau * (swellCycles * t + swellPhase))));
-            m_s[i] += static_cast<float>(a * std::sin(kTau * ph));
+            // The phasor is set right from the exact phase now and then, and the slow swell
+            // is worked out as often: both stay exact at the join.
+            if (i % 4096 == 0) {
+                const double ph = kTau * static_cast<double>((cycles * static_cast<long long>(i)) % static_cast<long long>(n)) / n;
+                x = std::cos(ph), y = std::sin(ph);
+            }
+            if (i % 64 == 0) {
+                const double t = static_cast<double>(i) / n;
+                a = amp * (1 - swellDepth + swellDepth * (0.5 + 0.5 * std::sin(kTau * (swellCycles * t + swellPhase))));
+            }
+            m_s[i] += static_cast<float>(a * y);
+            const double nx = x * c - y * s;
+            y = x * s + y * c;
+            x = nx;
         }
     }
 
@@ -115,13 +131,14 @@ void Bell(Loop& loop, double t, double midi, double amp, double decay) {
 // A temple bell, deep and slow, with the hum tone an octave under the strike.
 void BigBell(Loop& loop, double t, double midi, double amp) {
     const double f = Hz(midi);
-    loop.Partial(t, f * 0.5, amp * 0.6, 0.02, 7.0);
-    loop.Partial(t, f, amp, 0.008, 5.0);
-    loop.Partial(t, f * 1.004, amp * 0.5, 0.008, 4.5);
-    loop.Partial(t, f * 1.19, amp * 0.3, 0.008, 3.0);  // the minor third of a bell
-    loop.Partial(t, f * 1.5, amp * 0.2, 0.008, 2.2);
-    loop.Partial(t, f * 2.0, amp * 0.25, 0.006, 1.8);
-    loop.Partial(t, f * 2.52, amp * 0.08, 0.006, 0.9);
+    // Struck with a padded beam: the strike swells in over a few tens of milliseconds.
+    loop.Partial(t, f * 0.5, amp * 0.6, 0.06, 7.0);
+    loop.Partial(t, f, amp, 0.03, 5.0);
+    loop.Partial(t, f * 1.004, amp * 0.5, 0.03, 4.5);
+    loop.Partial(t, f * 1.19, amp * 0.3, 0.025, 3.0);  // the minor third of a bell
+    loop.Partial(t, f * 1.5, amp * 0.2, 0.02, 2.2);
+    loop.Partial(t, f * 2.0, amp * 0.25, 0.02, 1.8);
+    loop.Partial(t, f * 2.52, amp * 0.08, 0.02, 0.9);
 }
 
 // The wooden fish: a hollow knock, a low body mode, a brighter shell and a short strike.
@@ -158,8 +175,8 @@ void Water(Loop& loop, double amp, uint32_t seed) {
     for (float& v : noise) v = static_cast<float>(rng.Next() * 2 - 1);
     double y1 = 0, y2 = 0, z1 = 0, z2 = 0;
     double a1 = 0, a2 = 0, gain = 0, level = 0;
-    for (size_t k = 0; k < 2 * n; ++k) {
-        const size_t i = k % n;
+    const double hissA1 = 2 * 0.93 * std::cos(kTau * 2900 / kRate);
+    for (size_t k = 0, i = 0; k < 2 * n; ++k, i = i + 1 == n ? 0 : i + 1) {
         if (i % 64 == 0) {
             const double p = static_cast<double>(i) / n;
             const double centre = 1300 + 450 * std::sin(kTau * (3 * p)) + 250 * std::sin(kTau * (11 * p + 0.3));
@@ -170,7 +187,7 @@ void Water(Loop& loop, double amp, uint32_t seed) {
         const double y = gain * noise[i] + a1 * y1 + a2 * y2;
         y2 = y1, y1 = y;
         // A second, wider band an octave up: the hiss on the surface.
-        const double z = 0.6 * gain * noise[(i * 7 + 13) % n] + 2 * 0.93 * std::cos(kTau * 2900 / kRate) * z1 - 0.93 * 0.93 * z2;
+        const double z = 0.6 * gain * noise[n - 1 - i] + hissA1 * z1 - 0.93 * 0.93 * z2;
         z2 = z1, z1 = z;
         if (k >= n) s[i] += static_cast<float>(level * (y * 6 + z * 0.5));
     }
@@ -222,8 +239,14 @@ void Limit(std::vector<float>& s, float ceiling) {
     std::vector<float> gain(n);
     for (size_t i = 0; i < n; ++i) gain[i] = std::fabs(s[i]) > ceiling ? ceiling / std::fabs(s[i]) : 1.f;
     const float release = 1.f / (0.1f * kRate), attack = 1.f / (0.005f * kRate);
-    for (size_t k = 1; k < 2 * n; ++k) gain[k % n] = std::min(gain[k % n], gain[(k - 1) % n] + release);
-    for (size_t k = 2 * n - 1; k-- > 0;) gain[k % n] = std::min(gain[k % n], gain[(k + 1) % n] + attack);
+    for (int pass = 0; pass < 2; ++pass) {
+        gain[0] = std::min(gain[0], gain[n - 1] + release);
+        for (size_t i = 1; i < n; ++i) gain[i] = std::min(gain[i], gain[i - 1] + release);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        gain[n - 1] = std::min(gain[n - 1], gain[0] + attack);
+        for (size_t i = n - 1; i-- > 0;) gain[i] = std::min(gain[i], gain[i + 1] + attack);
+    }
     for (size_t i = 0; i < n; ++i) s[i] *= gain[i];
 }
 
@@ -261,10 +284,10 @@ std::vector<float> Temple() {
     Rng rng(0x7E3B1Eu);
     auto touch = [&rng](double t) { return t + rng.Range(-0.015, 0.015); };
 
-    loop.Held(Hz(33), 0.025, 0.4, 2, 0.75);  // A1, lowest at the start and the middle
-    loop.Held(Hz(33) * 2, 0.015, 0.5, 3, 0.1);
-    loop.Held(Hz(40), 0.014, 0.6, 1, 0.5);  // E2 comes in over the middle
-    loop.Held(Hz(45), 0.008, 0.5, 4, 0.0);
+    loop.Held(Hz(33), 0.03, 0.3, 2, 0.75);  // A1, lowest at the start and the middle
+    loop.Held(Hz(33) * 2, 0.02, 0.4, 3, 0.1);
+    loop.Held(Hz(40), 0.018, 0.5, 1, 0.5);  // E2 comes in over the middle
+    loop.Held(Hz(45), 0.01, 0.5, 4, 0.0);
 
     // The deep bell opens each section; the one at the end rings over the join.
     const struct {
@@ -272,7 +295,7 @@ std::vector<float> Temple() {
         double beat, amp;
     } bells[] = {{0, 45, 0, 0.2}, {4, 45, 2, 0.14}, {8, 40, 0, 0.2}, {12, 45, 0, 0.18}, {13, 52, 3, 0.08},
                  {17, 43, 0, 0.2}, {20, 45, 2, 0.15}, {23, 40, 0, 0.1}};
-    for (const auto& b : bells) BigBell(loop, (b.bar * 4 + b.beat) * kBeat, b.midi, b.amp);
+    for (const auto& b : bells) BigBell(loop, (b.bar * 4 + b.beat) * kBeat, b.midi, b.amp * 0.45);
 
     // The wooden fish: none in the opening, two knocks a bar, then every beat, then slowing.
     for (int bar = 3; bar < 22; ++bar) {
@@ -295,12 +318,12 @@ std::vector<float> Temple() {
         for (size_t i = 0; i < count; ++i)
             Bell(loop, touch(bar * 4 * kBeat + notes[i].beat * kBeat), notes[i].midi, amp * rng.Range(0.85, 1.0), 2.6);
     };
-    phrase(a1, std::size(a1), 4, 0.10);
-    phrase(a2, std::size(a2), 8, 0.10);
-    phrase(b1, std::size(b1), 12, 0.11);
-    phrase(b2, std::size(b2), 16, 0.10);
-    phrase(coda, std::size(coda), 21, 0.07);
-    Bell(loop, 2 * 4 * kBeat + 2, 81, 0.05, 3.0);  // one far bowl in the opening
+    phrase(a1, std::size(a1), 4, 0.11);
+    phrase(a2, std::size(a2), 8, 0.11);
+    phrase(b1, std::size(b1), 12, 0.12);
+    phrase(b2, std::size(b2), 16, 0.11);
+    phrase(coda, std::size(coda), 21, 0.08);
+    Bell(loop, 2 * 4 * kBeat + 2, 81, 0.06, 3.0);  // one far bowl in the opening
     return Level(loop);
 }
 

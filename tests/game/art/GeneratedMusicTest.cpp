@@ -117,8 +117,11 @@ TEST_P(GeneratedMusicTest, IsALongLevelTrack) {
     EXPECT_LE(t.rate, 32000) << "kept small";
     EXPECT_GE(t.seconds(), 90.0);
     EXPECT_LE(t.seconds(), 180.0);
-    EXPECT_NEAR(kw::Loudness::Integrated(t.s.data(), t.s.size(), t.rate), -20.0, 0.5);
+    const double lufs = kw::Loudness::Integrated(t.s.data(), t.s.size(), t.rate);
+    EXPECT_NEAR(lufs, -20.0, 0.5);
     EXPECT_LT(kw::Loudness::PeakDbfs(t.s.data(), t.s.size()), -0.9);
+    // Calm: no 400 ms of it stands far out of the whole, as a sudden strike would.
+    EXPECT_LT(kw::Loudness::MomentaryMax(t.s.data(), t.s.size(), t.rate) - lufs, 7.0);
 }
 
 // The join is a step like any other: no larger than the steps inside the track, no bend in the
