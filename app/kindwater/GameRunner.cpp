@@ -112,6 +112,8 @@ int RunGame(const GameOptions& o) {
     bool startPending = o.startBattle;
     auto last = std::chrono::steady_clock::now();
     const auto headlessStart = last;
+    double nextHour = 3600;
+    int hours = 0;
     while (!kw::Application::isQuitRequested() && !g_signalled) {
         if (frameLimit && frames >= *frameLimit) break;
         if (secondsLimit && kw::Time::time() + 1e-9 >= *secondsLimit) break;
@@ -147,6 +149,14 @@ int RunGame(const GameOptions& o) {
         }
         kw::Engine::Tick(dt);
         ++frames;
+        if (fast && kw::Time::time() >= nextHour) {
+            // The pace of a long fast run hour by hour: a day that runs slower than the one
+            // before shows here (scripts/bench reads these lines).
+            ++hours;
+            nextHour += 3600;
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - headlessStart).count();
+            kw::Log::Info("Fast play: ", hours, " h of game time in ", wall, " s");
+        }
         if (shootNow) {
             shotDone = true;
             shotOk = backend->lastScreenshotOk();

@@ -76,7 +76,7 @@ void GameBase::OnDestroy() {
 
 const RpcData::Account* GameBase::AccountToSave() {
     if (!Account) return nullptr;
-    const std::vector<HeldItems*> holders = gameObject()->GetComponentsInChildren<HeldItems>(true);
+    const std::vector<HeldItems*>& holders = HeldItems::All();
     if (std::none_of(holders.begin(), holders.end(), [](const HeldItems* h) { return h->HoldsItems(); }))
         return Account.get();
     m_toSave = *Account;

@@ -1,17 +1,26 @@
 #pragma once
+#include <vector>
+
 #include "dunmoor/friend.pb.h"
 
 namespace kindwater {
 
-// A part of the game on the root that holds some of the account's items outside it for a
-// while (the stack in the pointer). They are still the player's: a save writes them back.
+// A part of the game that holds some of the account's items outside it for a while (the stack
+// in the pointer). They are still the player's: a save writes them back.
 class HeldItems {
 public:
-    virtual ~HeldItems() = default;
+    HeldItems();
+    HeldItems(const HeldItems&);
+    HeldItems& operator=(const HeldItems&) = default;
+    virtual ~HeldItems();
     // True while anything is held.
     virtual bool HoldsItems() const = 0;
     // Adds what is held back into account, a copy of the live account.
     virtual void PutBackInto(RpcData::Account& account) const = 0;
+
+    // Every holder alive, in the order they were made: the save asks them every second, so
+    // they are listed as they come and go rather than searched for in the scene.
+    static const std::vector<HeldItems*>& All();
 };
 
 }  // namespace kindwater
