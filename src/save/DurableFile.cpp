@@ -62,7 +62,7 @@ DurableFile::Result DurableFile::Write(const std::string& path, std::string_view
     int err = WriteAll(calls, fd, contents);
     const char* step = "write";
     // The data and the size it needs to be read back; the rest of the inode can wait.
-    if (err == 0 && sync != Sync::RenameOnly && calls.DataSync(fd) != 0) {
+    if (err == 0 && calls.DataSync(fd) != 0) {
         err = errno;
         step = "sync";
     }
@@ -88,6 +88,45 @@ DurableFile::Result DurableFile::Write(const std::string& path, std::string_view
         err = errno;
         calls.Close(dfd);
         if (!synced) return Failed("sync directory", dir, err);
+    }
+    return {};
+}
+
+DurableFile::Result DurableFile::Swap(const std::string& path, std::string_view contents) {
+    FileCalls& calls = *Calls();
+    const std::string temp = path + ".tmp";
+    if (!Exists(path)) return Write(path, contents, Sync::FileOnly);
+    // Rewritten in place, not truncated to nothing first: its pages are rewritten before
+    // they ever reach the disk, so no block is allocated and none freed.
+    int fd = calls.Open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return Failed("open", temp, errno);
+    if (calls.LinkCount(fd) != 1) {
+        // A spare that is another name of the save itself must not be written over.
+        calls.Close(fd);
+        calls.Unlink(temp.c_str());
+        fd = calls.Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) return Failed("open", temp, errno);
+    }
+    int err = WriteAll(calls, fd, contents);
+    const char* step = "write";
+    if (err == 0 && calls.Truncate(fd, static_cast<off_t>(contents.size())) != 0) {
+        err = errno;
+        step = "truncate";
+    }
+    if (calls.Close(fd) != 0 && err == 0) {
+        err = errno;
+        step = "close";
+    }
+    // A torn spare is never swapped in; the next swap writes it whole again.
+    if (err != 0) return Failed(step, temp, err);
+    if (calls.Exchange(temp.c_str(), path.c_str()) != 0) {
+        err = errno;
+        if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
+            // No swap on this file system: a plain rename, still unsynced.
+            if (calls.Rename(temp.c_str(), path.c_str()) == 0) return {};
+            err = errno;
+        }
+        return Failed("rename", path, err);
     }
     return {};
 }

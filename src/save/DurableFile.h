@@ -13,10 +13,7 @@ class DurableFile {
 public:
     // Whether the rename itself is made durable. Without it a crash may bring back the
     // previous file, but never a torn one; the caller syncs where losing a rename matters.
-    // RenameOnly syncs nothing: a killed process still leaves the old or the new file whole
-    // (the rename is atomic), but a power cut may lose any unsynced write, and on a file
-    // system that does not write data before a replacing rename it may leave an empty file.
-    enum class Sync { FileOnly, FileAndDirectory, RenameOnly };
+    enum class Sync { FileOnly, FileAndDirectory };
 
     // Why a write failed: the step and its errno.
     struct Result {
@@ -29,10 +26,18 @@ public:
         std::string path;
     };
 
-    // Writes path + ".tmp" in the same directory, fdatasyncs it (unless RenameOnly), renames
-    // it over path and, when asked, fsyncs the directory. On a failure before the rename the old file is
+    // Writes path + ".tmp" in the same directory, fdatasyncs it, renames it over path and,
+    // when asked, fsyncs the directory. On a failure before the rename the old file is
     // untouched and the temporary file is removed. Logs nothing: the caller knows the context.
     static Result Write(const std::string& path, std::string_view contents, Sync sync = Sync::FileAndDirectory);
+    // An unsynced Write for a file rewritten many times a second: the contents go over the
+    // spare copy path + ".tmp" (the one the last swap left), which then trades names with path
+    // in one step. A killed process leaves path whole, old or new, and the spare whole too;
+    // nothing is synced, so a power cut may lose any of these writes or tear the file. No
+    // file is made or deleted, so no disk blocks are freed (on a disk that discards freed
+    // blocks, each free waits on the device). Falls back to a Write without syncs where the
+    // file system cannot swap names.
+    static Result Swap(const std::string& path, std::string_view contents);
     // The whole file, or empty when it cannot be opened or read.
     static std::optional<std::string> Read(const std::string& path);
     static bool Exists(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kindwater {
@@ -11,6 +12,12 @@ ssize_t FileCalls::Write(int fd, const void* data, size_t size) { return ::write
 int FileCalls::DataSync(int fd) { return ::fdatasync(fd); }
 int FileCalls::Close(int fd) { return ::close(fd); }
 int FileCalls::Rename(const char* from, const char* to) { return ::rename(from, to); }
+int FileCalls::Exchange(const char* a, const char* b) { return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE); }
+int FileCalls::Truncate(int fd, off_t size) { return ::ftruncate(fd, size); }
+int FileCalls::LinkCount(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? static_cast<int>(st.st_nlink) : -1;
+}
 int FileCalls::OpenDirectory(const char* path) { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
 int FileCalls::SyncDirectory(int fd) { return ::fsync(fd); }
 int FileCalls::Unlink(const char* path) { return ::unlink(path); }

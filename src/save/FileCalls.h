@@ -14,6 +14,11 @@ public:
     virtual int DataSync(int fd);
     virtual int Close(int fd);
     virtual int Rename(const char* from, const char* to);
+    // Swaps two existing names at once (renameat2 with RENAME_EXCHANGE).
+    virtual int Exchange(const char* a, const char* b);
+    virtual int Truncate(int fd, off_t size);
+    // The number of names the open file has.
+    virtual int LinkCount(int fd);
     virtual int OpenDirectory(const char* path);
     virtual int SyncDirectory(int fd);
     virtual int Unlink(const char* path);

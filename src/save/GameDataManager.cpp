@@ -139,10 +139,10 @@ bool GameDataManager::SaveBytes(std::span<const uint8_t> bytes, const std::strin
         const auto now = std::chrono::steady_clock::now();
         const bool paced = !syncDirectory && m_syncPace > 0 &&
                            std::chrono::duration<double>(now - state.lastSync).count() < m_syncPace;
-        const DurableFile::Sync sync = syncDirectory ? DurableFile::Sync::FileAndDirectory
-                                       : paced       ? DurableFile::Sync::RenameOnly
-                                                     : DurableFile::Sync::FileOnly;
-        result = xs.CreateXML(path, bytes, sync);
+        if (paced) result = xs.SwapXML(path, bytes);
+        else
+            result = xs.CreateXML(path, bytes,
+                                  syncDirectory ? DurableFile::Sync::FileAndDirectory : DurableFile::Sync::FileOnly);
         if (result && syncDirectory) state.directorySynced = true;
         if (result && !paced) state.lastSync = now;
     }

@@ -53,8 +53,9 @@ public:
     // Fast headless play (a test and bench tool that runs game time many times faster than the
     // clock) still writes every once-a-second record whole and in order, but syncs it to disk
     // at most once per `wallSeconds` of real time; the first save and the save on close sync as
-    // always. A killed game leaves the last record whole; a power cut may lose the records since
-    // the last sync. 0, the default, syncs every save.
+    // always, the others go through DurableFile::Swap. A killed game leaves the last record
+    // whole; a power cut may lose the records since the last sync, or tear the file. 0, the
+    // default, syncs every save.
     void PaceSyncs(double wallSeconds) { m_syncPace = wallSeconds; }
     double SyncPace() const { return m_syncPace; }
     bool SaveBytes(std::span<const uint8_t> bytes, const std::string& name);

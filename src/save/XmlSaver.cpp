@@ -114,6 +114,19 @@ DurableFile::Result XmlSaver::CreateXML(const std::string& fileName, std::span<c
     return DurableFile::Write(fileName, text, sync);
 }
 
+DurableFile::Result XmlSaver::SwapXML(const std::string& fileName, std::span<const uint8_t> bytes) const {
+    const std::string text = Encrypt(bytes);
+    if (text.empty()) {
+        DurableFile::Result failed;
+        failed.ok = false;
+        failed.step = "encrypt";
+        failed.error = EINVAL;
+        failed.path = fileName;
+        return failed;
+    }
+    return DurableFile::Swap(fileName, text);
+}
+
 DurableFile::Result XmlSaver::CreateXML(const std::string& fileName, std::string_view text) const {
     return CreateXML(fileName, AsBytes(text));
 }

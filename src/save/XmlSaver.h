@@ -39,6 +39,8 @@ public:
     DurableFile::Result CreateXML(const std::string& fileName, std::span<const uint8_t> bytes,
                                   DurableFile::Sync sync = DurableFile::Sync::FileAndDirectory) const;
     DurableFile::Result CreateXML(const std::string& fileName, std::string_view text) const;
+    // The same text, written unsynced through DurableFile::Swap.
+    DurableFile::Result SwapXML(const std::string& fileName, std::span<const uint8_t> bytes) const;
     // The file's text deciphered; empty when it is missing or does not decode.
     std::optional<Bytes> LoadXmlBytes(const std::string& fileName) const;
     std::optional<std::string> LoadXML(const std::string& fileName) const;

@@ -9,7 +9,7 @@ namespace kwtest {
 // way a full, read-only or broken disk does.
 class FaultyFileCalls : public kindwater::FileCalls {
 public:
-    enum class Step { None, Open, Write, ShortWrite, Sync, Close, Rename, OpenDirectory, SyncDirectory, DieBeforeRename };
+    enum class Step { None, Open, Write, ShortWrite, Sync, Truncate, Close, Rename, OpenDirectory, SyncDirectory, DieBeforeRename };
 
     Step step = Step::None;
     int error = EIO;
@@ -38,6 +38,11 @@ public:
     int Rename(const char* from, const char* to) override {
         return step == Step::Rename || step == Step::DieBeforeRename ? Fail() : FileCalls::Rename(from, to);
     }
+    int Exchange(const char* a, const char* b) override {
+        ++exchanges;
+        return step == Step::Rename || step == Step::DieBeforeRename ? Fail() : FileCalls::Exchange(a, b);
+    }
+    int Truncate(int fd, off_t size) override { return step == Step::Truncate ? Fail() : FileCalls::Truncate(fd, size); }
     int OpenDirectory(const char* path) override {
         return step == Step::OpenDirectory ? Fail() : FileCalls::OpenDirectory(path);
     }
@@ -51,6 +56,7 @@ public:
     int calls = 0;  // failed ones
     int dataSyncs = 0;
     int directorySyncs = 0;
+    int exchanges = 0;
 
 private:
     int Fail() {

@@ -122,8 +122,8 @@ TEST_F(SaveFaultTest, TheDirectoryIsSyncedAtTheFirstSaveAndOnCloseOnly) {
     EXPECT_EQ(MeritsInFile(savePath()), 9);
 }
 
-// Fast play paces its syncs: every record is still written and renamed in order, but only the
-// first save, the first after the pace has passed and the save on close reach the disk.
+// Fast play paces its syncs: every record is still written in order and swapped in whole, but
+// only the first save, the first after the pace has passed and the save on close reach the disk.
 TEST_F(SaveFaultTest, PacedSavesWriteEveryRecordButSyncOnlyAtThePace) {
     kwtest::FaultyFileCalls calls;
     DurableFile::SetCalls(&calls);
@@ -131,22 +131,56 @@ TEST_F(SaveFaultTest, PacedSavesWriteEveryRecordButSyncOnlyAtThePace) {
     for (int tick = 1; tick <= 5; ++tick) {
         ASSERT_TRUE(store().Save(WithMerits(tick), "save"));
         EXPECT_EQ(MeritsInFile(savePath()), tick) << "every record is on the file, in order";
+        if (tick > 1) {
+            EXPECT_EQ(MeritsInFile(savePath() + ".tmp"), tick - 1) << "the spare is the record before, whole";
+        }
     }
     EXPECT_EQ(calls.dataSyncs, 1);
     EXPECT_EQ(calls.directorySyncs, 1);
-    EXPECT_FALSE(fs::exists(savePath() + ".tmp"));
+    EXPECT_EQ(calls.exchanges, 4);
 
     store().SyncDirectoryAtNextSave("save");  // the save on close
     ASSERT_TRUE(store().Save(WithMerits(6), "save"));
     EXPECT_EQ(calls.dataSyncs, 2);
     EXPECT_EQ(calls.directorySyncs, 2);
+    EXPECT_FALSE(fs::exists(savePath() + ".tmp")) << "a synced save leaves no spare behind";
 
     store().PaceSyncs(1e-9);  // the pace has passed before each save: each syncs its data again
     ASSERT_TRUE(store().Save(WithMerits(7), "save"));
     ASSERT_TRUE(store().Save(WithMerits(8), "save"));
     EXPECT_EQ(calls.dataSyncs, 4);
-    EXPECT_EQ(calls.directorySyncs, 2);
+    EXPECT_EQ(calls.exchanges, 4);
     EXPECT_EQ(MeritsInFile(savePath()), 8);
+}
+
+// A paced save that fails at any step leaves the save before it in place, whole, and is told
+// like any failed save; a spare that is another name of the save is never written over.
+TEST_F(SaveFaultTest, APacedSaveThatFailsKeepsTheLastSave) {
+    for (Step step : {Step::Open, Step::Write, Step::ShortWrite, Step::Truncate, Step::Close, Step::Rename}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        fs::remove_all(savesDir());
+        GameDataManager::ResetInstance();
+        notices.clear();
+        store().PaceSyncs(3600);
+        ASSERT_TRUE(store().Save(WithMerits(1), "save"));
+        ASSERT_TRUE(store().Save(WithMerits(2), "save"));
+        kwtest::FaultyFileCalls faults;
+        faults.step = step;
+        DurableFile::SetCalls(&faults);
+        EXPECT_FALSE(store().Save(WithMerits(3), "save"));
+        DurableFile::SetCalls(nullptr);
+        EXPECT_EQ(MeritsInFile(savePath()), 2);
+        EXPECT_EQ(notices, std::vector<std::string>{"Notice.SaveFailed"});
+        ASSERT_TRUE(store().Save(WithMerits(4), "save"));
+        EXPECT_EQ(MeritsInFile(savePath()), 4);
+    }
+
+    DurableFile::SetCalls(nullptr);
+    fs::remove(savePath() + ".tmp");
+    fs::create_hard_link(savePath(), savePath() + ".tmp");
+    ASSERT_TRUE(store().Save(WithMerits(5), "save"));
+    EXPECT_EQ(MeritsInFile(savePath()), 5);
+    EXPECT_EQ(MeritsInFile(savePath() + ".tmp"), 4) << "the save was not written through its second name";
 }
 
 // A first run that never managed to save has nothing on disk to point at.
