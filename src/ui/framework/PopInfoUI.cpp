@@ -76,7 +76,9 @@ kw::Routine PopInfoUI::ShowList() {
                 more = true;
                 break;
             }
-            if (timer <= 0) break;
+            // A drag that began over the notices keeps the window until it is let go: closing
+            // it under the pointer would leave the dragged stack without its release.
+            if (timer <= 0 && !(Bg && Bg->Relaying())) break;
             timer -= kw::Time::deltaTime();
             co_await kw::NextFrame();
         }

@@ -105,6 +105,59 @@ TEST_F(RelayTest, PasserWithNothingBelowDoesNothingAndReleasesWhenDestroyed) {
     EXPECT_NEAR(Scale(button), 1.f, 1e-4f);
 }
 
+// A gesture that starts on the overlay goes through whole: the press, its release (even off the
+// pressed object), the drag to what drags beneath, and the objects dragged over are entered and
+// left; an overlay shown during someone else's gesture stays out of its way until it ends.
+TEST_F(RelayTest, PasserRelaysAWholeDragAndStepsAsideDuringAnother) {
+    kw::GameObject* a = Box("A", canvasGo, {-200, 0}, {200, 200});
+    a->AddComponent<kwtest::Recorder>(&events);
+    kw::GameObject* b = Box("B", canvasGo, {200, 0}, {200, 200});
+    b->AddComponent<kwtest::Recorder>(&events);
+    EventPasser* overlay = MakeOverlay("overlay");
+    int actions = 0;
+    overlay->action.AddListener([&] { ++actions; });
+
+    Down({-200, 0});
+    Frames(1);
+    EXPECT_TRUE(overlay->Relaying());
+    Move({-100, 0});
+    Move({200, 0});
+    Up({200, 0});
+    Frames(1);
+    EXPECT_FALSE(overlay->Relaying());
+    const std::vector<std::string> relayed{"A:down", "A:potential", "A:enter", "A:begin", "A:drag", "A:exit",
+                                           "B:enter", "A:drag", "A:up", "B:drop", "A:end"};
+    EXPECT_EQ(events, relayed);
+    EXPECT_EQ(actions, 0) << "a drag is no tap";
+
+    // Shown while A is being dragged directly: A keeps its drag and B is entered, as with no
+    // overlay; once let go, the overlay takes taps again.
+    overlay->gameObject()->SetActive(false);
+    events.clear();
+    Down({-200, 0});
+    Move({-150, 0});
+    Frames(1);
+    overlay->gameObject()->SetActive(true);
+    Move({200, 0});
+    Up({200, 0});
+    Frames(1);
+    EXPECT_NE(std::find(events.begin(), events.end(), "B:enter"), events.end());
+    EXPECT_EQ(events.back(), "A:end");
+    events.clear();
+    Tap({200, 0});
+    EXPECT_EQ(actions, 1);
+    EXPECT_NE(std::find(events.begin(), events.end(), "B:click"), events.end());
+
+    // Hidden while it relays a press: what it pressed is released then, once.
+    events.clear();
+    Down({-200, 0});
+    Frames(1);
+    overlay->gameObject()->SetActive(false);
+    Up({-200, 0});
+    Frames(1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "A:up"), 1) << ::testing::PrintToString(events);
+}
+
 TEST_F(RelayTest, ThroughViewKeepsPressedAndDraggedObjects) {
     kw::GameObject* a = Box("A", canvasGo, {0, 0}, {200, 200});
     a->AddComponent<kwtest::Recorder>(&events);
