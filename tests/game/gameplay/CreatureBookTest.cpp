@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
 #include <string>
 
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ScreenGeometry.h"
 #include "engine/i18n/Localization.h"
 #include "engine/ui/Image.h"
 #include "src/config/ChestCfg.h"
@@ -185,30 +184,6 @@ TEST_F(CreatureBookTest, TheSettingsOpenTheBookToo) {
     EXPECT_TRUE(UIManager::CheckUI<CreatureBookUI>());
 }
 
-// The mean colour of a box of a written shot, the box given as fractions of the picture from
-// its top-left corner.
-kw::Color MeanColour(const std::string& path, float fx0, float fy0, float fx1, float fy1) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return {};
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!s) return {};
-    const float x0 = fx0 * s->w, x1 = fx1 * s->w, y0 = fy0 * s->h, y1 = fy1 * s->h;
-    double r = 0, g = 0, b = 0;
-    int n = 0;
-    for (int y = std::max(0, int(y0)); y < std::min(s->h, int(y1)); ++y)
-        for (int x = std::max(0, int(x0)); x < std::min(s->w, int(x1)); ++x) {
-            const uint32_t p = static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
-            r += (p >> 16) & 0xFF;
-            g += (p >> 8) & 0xFF;
-            b += p & 0xFF;
-            ++n;
-        }
-    SDL_FreeSurface(s);
-    if (n == 0) return {};
-    return {float(r / n / 255), float(g / n / 255), float(b / n / 255), 1};
-}
-
 TEST_F(CreatureBookTest, TheBookInEnglishAndChineseNamesWhatWasMetAndDarkensTheRest) {
     if (!StartBackend()) GTEST_SKIP() << "no offscreen video";
     // The shipped creatures: the first two owned, the rest not.
@@ -233,16 +208,12 @@ TEST_F(CreatureBookTest, TheBookInEnglishAndChineseNamesWhatWasMetAndDarkensTheR
         EXPECT_TRUE(Drew(Tr(items[0]->Name)));
         EXPECT_TRUE(Drew(Tr(items[1]->Desc)));
         // The owned picture is drawn in its colours, the unowned one as a dark shadow: the middle
-        // of each picture in the shot, placed by the window's full-screen rectangle.
-        const auto screen = book->transform()->AsRect()->GetWorldCorners();
+        // of each picture in the shot.
         auto pictureColour = [&](int32_t row) {
-            const auto c = Picture(Entry(*book, row))->transform()->AsRect()->GetWorldCorners();
-            const float w = screen[2].x - screen[0].x, h = screen[2].y - screen[0].y;
-            auto px = [&](float x) { return (x - screen[0].x) / w; };
-            auto py = [&](float y) { return (screen[2].y - y) / h; };
-            const float cx = (px(c[0].x) + px(c[2].x)) / 2, cy = (py(c[0].y) + py(c[2].y)) / 2;
-            const float rx = std::abs(px(c[2].x) - px(c[0].x)) * 0.2f, ry = std::abs(py(c[2].y) - py(c[0].y)) * 0.2f;
-            return MeanColour(ShotPath(shot), cx - rx, cy - ry, cx + rx, cy + ry);
+            kw::Transform* t = Picture(Entry(*book, row))->transform();
+            const kw::Rect r = kw::ScreenBounds(kw::ScreenAffine(t->GetComponentInParent<kw::Canvas>(), t), t->AsRect()->rect());
+            const kw::Vec2 c{r.x + r.width / 2, r.y + r.height / 2}, half{r.width * 0.2f, r.height * 0.2f};
+            return MeanColour(shot, {c.x - half.x, c.y - half.y}, {c.x + half.x, c.y + half.y});
         };
         const kw::Color bright = pictureColour(0), dark = pictureColour(2);
         const auto lum = [](kw::Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };

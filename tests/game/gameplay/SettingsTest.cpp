@@ -224,6 +224,7 @@ TEST_F(SettingsTest, TheWindowFitsItsBoxInEnglishAndChinese) {
         Frames(2);
         ASSERT_TRUE(Shot(shot));
         EXPECT_TRUE(Drew(kw::Localization::Translate("Settings.MuteUnfocused")));
+        EXPECT_EQ(TextFaults(ui->transform()->Find("Frame/Panel")), std::vector<std::string>{});
     }
 }
 
@@ -245,6 +246,7 @@ TEST_F(SettingsTest, TheStatisticsOpenFromTheSettingsInEnglishAndChinese) {
         ASSERT_TRUE(Shot(shot));
         EXPECT_NE(stats->Summary->text.find("42"), std::string::npos) << "follows the language: " << stats->Summary->text;
         EXPECT_TRUE(Drew(kw::Localization::Translate("Stats.Title")));
+        EXPECT_EQ(TextFaults(stats->transform()->Find("Frame/Panel")), std::vector<std::string>{});
     }
 }
 

@@ -27,12 +27,6 @@ protected:
         kw::Canvas* canvas = t->GetComponentInParent<kw::Canvas>();
         return kw::ScreenBounds(kw::ScreenAffine(canvas, t), t->AsRect()->rect());
     }
-    // The drawn box of this text, or nothing when the last frame did not draw it.
-    const kw::DrawText* Drawn(const std::string& text) const {
-        const auto& texts = backend->lastDrawList().texts;
-        auto it = std::find_if(texts.begin(), texts.end(), [&](const kw::DrawText& t) { return t.text == text; });
-        return it == texts.end() ? nullptr : &*it;
-    }
 };
 
 TEST_F(WelcomeBackScreenshotTest, TheReportOfTwoHoursAwayFitsItsPanelInEnglishAndChinese) {
@@ -69,6 +63,7 @@ TEST_F(WelcomeBackScreenshotTest, TheReportOfTwoHoursAwayFitsItsPanelInEnglishAn
                 EXPECT_TRUE(panel.Contains(c)) << line->text << " runs out of the panel";
             EXPECT_LE(line->preferredHeight(), line->transform()->AsRect()->rect().height + 1) << line->text;
         }
+        EXPECT_EQ(TextFaults(ui->transform()->Find("Frame/Panel")), std::vector<std::string>{});
     }
 }
 
