@@ -124,11 +124,17 @@ TEST_P(GeneratedMusicTest, IsALongLevelTrack) {
     EXPECT_LT(kw::Loudness::MomentaryMax(t.s.data(), t.s.size(), t.rate) - lufs, 7.0);
 }
 
-// The join is a step like any other: no larger than the steps inside the track, no bend in the
-// wave that a click would make, and no offset on one side of it.
-TEST_P(GeneratedMusicTest, LoopsWithoutAClick) {
-    const Track t = ReadWav(kMusicDir + GetParam() + ".wav");
-    ASSERT_GT(t.s.size(), 4u);
+// The join measured against the track itself: its step and bend (the second difference, which a
+// click shows even inside a loud wave), beside the 99th percentile of those inside the track,
+// and the mean level just before and just after it.
+struct Join {
+    double step, typicalStep, bend, typicalBend, headMean, tailMean;
+    bool Smooth() const {
+        const double lsb = 2 / 32768.0;
+        return step <= std::max(typicalStep, lsb) && bend <= std::max(typicalBend, lsb) && std::fabs(headMean - tailMean) < 0.002;
+    }
+};
+Join MeasureJoin(const Track& t) {
     const auto& s = t.s;
     const size_t n = s.size();
     std::vector<double> steps, bends;
@@ -137,17 +143,38 @@ TEST_P(GeneratedMusicTest, LoopsWithoutAClick) {
         steps.push_back(std::fabs(s[i] - s[i - 1]));
         bends.push_back(std::fabs(s[i] - 2 * s[i - 1] + s[i - 2]));
     }
-    const double step = std::fabs(s[0] - s[n - 1]);
-    const double bend = std::max(std::fabs(s[0] - 2 * s[n - 1] + s[n - 2]), std::fabs(s[1] - 2 * s[0] + s[n - 1]));
-    EXPECT_LE(step, std::max(Percentile(steps, 0.99), 2 / 32768.0));
-    EXPECT_LE(bend, std::max(Percentile(bends, 0.99), 2 / 32768.0));
-
+    Join j{};
+    j.step = std::fabs(s[0] - s[n - 1]);
+    j.bend = std::max(std::fabs(s[0] - 2 * s[n - 1] + s[n - 2]), std::fabs(s[1] - 2 * s[0] + s[n - 1]));
+    j.typicalStep = Percentile(steps, 0.99), j.typicalBend = Percentile(bends, 0.99);
     const size_t edge = static_cast<size_t>(0.5 * t.rate);
-    double head = 0, tail = 0, all = 0;
-    for (size_t i = 0; i < edge; ++i) head += s[i], tail += s[n - 1 - i];
-    for (float v : s) all += v;
-    EXPECT_NEAR(head / edge, tail / edge, 0.002);
-    EXPECT_NEAR(all / n, 0.0, 0.001);
+    for (size_t i = 0; i < edge; ++i) j.headMean += s[i] / edge, j.tailMean += s[n - 1 - i] / edge;
+    return j;
+}
+
+TEST_P(GeneratedMusicTest, LoopsWithoutAClick) {
+    const Track t = ReadWav(kMusicDir + GetParam() + ".wav");
+    ASSERT_GT(t.s.size(), static_cast<size_t>(t.rate));
+    const Join j = MeasureJoin(t);
+    EXPECT_TRUE(j.Smooth()) << "step " << j.step << " (inside " << j.typicalStep << "), bend " << j.bend << " (inside "
+                            << j.typicalBend << "), mean " << j.tailMean << " then " << j.headMean;
+    double all = 0;
+    for (float v : t.s) all += v;
+    EXPECT_NEAR(all / t.s.size(), 0.0, 0.001) << "no offset";
+}
+
+// The same measure on the track cut short at a few places: the cut joins two unrelated moments
+// and is caught as a click.
+TEST(GeneratedMusicJoinTest, ACutTrackClicksAtItsJoin) {
+    const Track whole = ReadWav(kMusicDir + "river.wav");
+    ASSERT_GT(whole.seconds(), 60.0);
+    int clicks = 0;
+    for (double at : {37.3, 51.1, 66.7, 80.9}) {
+        Track cut = whole;
+        cut.s.resize(static_cast<size_t>(at * cut.rate));
+        clicks += !MeasureJoin(cut).Smooth();
+    }
+    EXPECT_GE(clicks, 3);
 }
 
 // Heard by numbers: never silent, never at full scale, and changing as it goes: its level and
