@@ -194,6 +194,11 @@ kw::Routine AudioManager::PlayMusicCoro(std::string path) {
         kw::DOKill(in);
         if (!muteMusic) FadeVolume(in, TargetMusicVolume(), 2.f).OnComplete([] { kw::Log::Warning("音乐切换完毕"); });
         in->Play();
+        // The cycle may bring a track in while the window is away: it waits with the others.
+        if (m_unfocusedQuiet) {
+            in->Pause();
+            m_pausedForFocus.push_back(kw::Ref<kw::AudioSource>(in));
+        }
     }
     PlayMusicCorotine = {};
 }

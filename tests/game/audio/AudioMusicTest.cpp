@@ -169,6 +169,20 @@ TEST_F(AudioMusicTest, TheSameListKeepsItsTurnAndTheMusicSwitchBringsItBack) {
     EXPECT_EQ(am->CurrentMusic, "Music/main");
 }
 
+// A track the cycle brings in while the window is away waits, paused, for the window's return.
+TEST_F(AudioMusicTest, ATrackDueWhileTheWindowIsAwayWaitsForItsReturn) {
+    AM* am = Boot();
+    am->SetMusicList({"main", "other"}, 1.f);
+    Run(3.f);
+    am->SetUnfocusedQuiet(true);
+    Run(61.f + 3.f);
+    ASSERT_EQ(am->m_musicViceSource->clip(), Clip("other"));
+    EXPECT_TRUE(am->m_musicViceSource->isPaused());
+    EXPECT_FALSE(am->m_musicSource->isPlaying());
+    am->SetUnfocusedQuiet(false);
+    EXPECT_TRUE(am->m_musicViceSource->isPlaying());
+}
+
 TEST_F(AudioMusicTest, TheSameNameAgainKeepsTheTrackAndEndsARestInSilence) {
     AM* am = Boot();
     am->SetMusic("main", 0);
