@@ -3,55 +3,33 @@
 #include <cmath>
 
 #include "tools/artgen/Palette.h"
+#include "tools/artgen/Svg.h"
 
 namespace artgen {
 namespace {
-
-// A raised rounded box with a drop shadow, a rim and a soft top highlight. The shadow sits in
-// the margin, so the border covers margin + radius.
-Image Raised(int size, int margin, float radius, const Rgba& top, const Rgba& bottom, const Rgba& rim, float rimWidth,
-             float shadowAlpha, float highlight) {
-    Image img(size, size);
-    const float x = margin, y = margin - 2, w = size - 2.f * margin, h = size - 2.f * margin;
-    Image body(size, size);
-    body.RoundRect(x, y, w, h, radius, top, bottom);
-    if (shadowAlpha > 0) img.Draw(body.Shadow(margin * 0.8f, Hex(0x3A2A1A, shadowAlpha)), 0, margin * 0.35f, size, size);
-    img.Draw(body, 0, 0, size, size);
-    if (highlight > 0)
-        img.Paint([&](float px, float py) {
-                      const float d = RoundRectDistance(px, py, x + rimWidth * 1.5f, y + rimWidth * 1.5f, w - rimWidth * 3, h * 0.45f, radius * 0.8f);
-                      return Coverage(d) * highlight;
-                  },
-                  [](float, float) { return Hex(0xFFFFFF); });
-    if (rimWidth > 0) img.RoundRectOutline(x, y, w, h, radius, rimWidth, rim);
-    return img;
-}
 
 std::array<int, 4> Even(int b) { return {b, b, b, b}; }
 
 }  // namespace
 
-void BuildUiAtlas(FileSet& files) {
+void BuildUiAtlas(const std::string& assetsDir, FileSet& files) {
     Atlas ui("UI");
     const ToneColours paper = ColoursOf(Tone::Paper), gold = ColoursOf(Tone::Gold), rose = ColoursOf(Tone::Rose);
+    // The frames drawn by hand, at the size their nine-slice borders were set for: the border
+    // covers the shadow margin and the corner radius of each drawing.
+    const auto frame = [&](const char* name, int size, int border) {
+        ui.Add(name, RasterizeSvg(assetsDir + "/Art/UI/" + name + ".svg", size, size), Even(border));
+    };
 
-    // Panels: the window bodies. A second inner line reads as the edge of a paper sheet.
-    {
-        Image p = Raised(128, 12, 30, paper.light, Hex(0xF6EAD2), Hex(0xC9A774, 0.8f), 3, 0.3f, 0);
-        p.RoundRectOutline(22, 20, 84, 84, 22, 1.5f, Hex(0xD9C196, 0.7f));
-        ui.Add("panel", std::move(p), Even(48));
-    }
-    ui.Add("panel_jade", Raised(128, 12, 30, Hex(0xCFE9DA), Hex(0xA9D3BC), Hex(0x4F8F77, 0.8f), 3, 0.3f, 0.18f), Even(48));
-    ui.Add("panel_header", Raised(96, 8, 24, Hex(0x7DB89E), Hex(0x4F8F77), Hex(0x2F6A56, 0.9f), 2, 0.25f, 0.22f), Even(36));
-    ui.Add("panel_dark", Raised(96, 8, 22, Hex(0x4A3A2A, 0.86f), Hex(0x3A2E22, 0.9f), Hex(0xF5CF73, 0.5f), 2, 0.25f, 0), Even(34));
+    // Panels: the window bodies.
+    frame("panel", 128, 48);
+    frame("panel_jade", 128, 48);
+    frame("panel_header", 96, 36);
+    frame("panel_dark", 96, 34);
 
     // Buttons: a pressable body of each tone, and a grey one for what cannot be pressed yet.
-    ui.Add("button_jade", Raised(96, 8, 26, Hex(0x9ED3B8), Hex(0x5E9E84), Hex(0x3E7A64), 2.5f, 0.35f, 0.3f), Even(38));
-    ui.Add("button_gold", Raised(96, 8, 26, Hex(0xFFE39A), Hex(0xE6A946), Hex(0xA8731F), 2.5f, 0.35f, 0.35f), Even(38));
-    ui.Add("button_paper", Raised(96, 8, 26, paper.light, paper.mid, Hex(0xB99660), 2.5f, 0.35f, 0.3f), Even(38));
-    ui.Add("button_rose", Raised(96, 8, 26, rose.light, rose.mid, rose.deep, 2.5f, 0.35f, 0.3f), Even(38));
-    ui.Add("button_grey", Raised(96, 8, 26, Hex(0xD8D3CB), Hex(0xB0A99F), Hex(0x8A8278), 2.5f, 0.3f, 0.2f), Even(38));
-    ui.Add("button_round", Raised(96, 6, 42, paper.light, paper.mid, Hex(0xB99660), 2.5f, 0.35f, 0.3f), Even(47));
+    for (const char* name : {"button_jade", "button_gold", "button_paper", "button_rose", "button_grey"}) frame(name, 96, 38);
+    frame("button_round", 96, 47);
 
     // A slider handle: a paper bead with a jade eye, drawn at its size and never stretched.
     {
@@ -85,28 +63,13 @@ void BuildUiAtlas(FileSet& files) {
     ui.Add("bar_fill_rose", fill(rose.light, Hex(0xB9665A)), {20, 18, 20, 18});
 
     // Slots: bag cells and list rows, lightly sunken into the panel.
-    {
-        Image s(96, 96);
-        s.RoundRect(4, 4, 88, 88, 20, Hex(0xE9D6B0), Hex(0xF4E7CC));
-        s.RoundRectOutline(4, 4, 88, 88, 20, 2, Hex(0xC9A774, 0.9f));
-        s.Paint([](float x, float y) {
-                    const float d = RoundRectDistance(x, y, 4, 4, 88, 88, 20);
-                    return d < 0 ? std::clamp(1 + d / 8, 0.f, 1.f) * std::clamp((60 - y) / 56, 0.f, 1.f) * 0.25f : 0.f;
-                },
-                [](float, float) { return Hex(0x6E5234); });
-        ui.Add("slot", std::move(s), Even(30));
-    }
-    {
-        Image s(96, 96);
-        s.RoundRect(4, 4, 88, 88, 20, Hex(0xFFF4D2), Hex(0xF9E2A6));
-        s.RoundRectOutline(4, 4, 88, 88, 20, 4, Hex(0xE6A946));
-        ui.Add("slot_selected", std::move(s), Even(30));
-    }
-    ui.Add("row", Raised(96, 6, 18, Hex(0xFFFBF2), Hex(0xF4E7CC), Hex(0xD9C196), 1.5f, 0.18f, 0), Even(28));
+    frame("slot", 96, 30);
+    frame("slot_selected", 96, 30);
+    frame("row", 96, 28);
 
     // Notices and tips: dark ink bubbles that sit over anything.
-    ui.Add("bubble", Raised(96, 8, 30, Hex(0x4A3A2A, 0.9f), Hex(0x3A2E22, 0.92f), Hex(0xF5CF73, 0.35f), 1.5f, 0.3f, 0), Even(40));
-    ui.Add("tag", Raised(64, 4, 14, gold.light, gold.mid, gold.deep, 1.5f, 0.2f, 0.3f), Even(20));
+    frame("bubble", 96, 40);
+    frame("tag", 64, 20);
 
     // The modal background: plain ink at a fixed dimness, stretched over the screen.
     {

@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
             artgen::BuildIconAtlases(font, assets, files);
             artgen::BuildAdvertAtlas(font, files);
         }
-        artgen::BuildUiAtlas(files);
+        artgen::BuildUiAtlas(assets, files);
         artgen::BuildStarAtlas(files);
         artgen::BuildSounds(files);
         artgen::BuildMusic(files);
