@@ -36,6 +36,7 @@
 #include "src/platform/analytics/AnalysisFirebase.h"
 #include "src/platform/analytics/AnalysisHolder.h"
 #include "src/platform/login/LoginHolder.h"
+#include "src/platform/login/LoginTypes.h"
 #include "src/scene/CamController.h"
 #include "src/scene/InputManager.h"
 #include "src/scene/SceneTypes.h"
@@ -69,7 +70,6 @@ void RegisterGameTypes(kw::Registry& r) {
         .Value("GP", Platform::GP)
         .Value("PC", Platform::PC);
     r.Enum<Platformtype>("Platformtype").Value("ios", Platformtype::ios).Value("gp", Platformtype::gp);
-    r.Component<LoginHolder>("LoginHolder");
     r.Component<AnalysisHolder>("AnalysisHolder");
     r.Component<AnalysisFirebase>("AnalysisFirebase", kw::Base<AnalysisHolder>{});
     r.Component<DelayMute>("DelayMute").Field("main", &DelayMute::main);
@@ -178,6 +178,7 @@ void RegisterGameTypes(kw::Registry& r) {
     RegisterWidgetTypes(r);
     RegisterAdsTypes(r);
     RegisterDialogTypes(r);
+    RegisterLoginTypes(r);
 }
 
 }  // namespace kindwater

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/services/CloudLocation.h"
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -57,7 +59,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
     CLI::App cli{"Kindwater: gather merit by setting living creatures free"};
     cli.set_version_flag("--version", std::string("kindwater ") + KINDWATER_VERSION);
     // Values are taken as text and read here, so each bad one gets a message naming its flag.
-    std::optional<std::string> dataDir, frames, seconds, seed, screenshotAt, screenshot;
+    std::optional<std::string> dataDir, frames, seconds, seed, screenshotAt, screenshot, cloud;
     cli.add_option("--data-dir", dataDir, "Keep saves, logs and preferences under DIR")->type_name("DIR");
     cli.add_flag("--headless", o.headless, "Run without a window (fixed 1/60 s frames)");
     cli.add_option("--frames", frames, "Stop after N frames (1 or more)")->type_name("N");
@@ -72,6 +74,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
     cli.add_flag("--start-battle", o.startBattle, "Press start as soon as start-up is ready");
     cli.add_flag("--autoplay", o.autoplay, "Play by itself through the game's own pointer events");
     cli.add_flag("--debug", o.debug, "Let F12 open the debug window (grants items, buffs, power, merit)");
+    cli.add_option("--cloud", cloud,
+                   "Keep the cloud save in DIR (a synced folder) or at a WebDAV URL; the password comes from "
+                   "KINDWATER_CLOUD_PASSWORD or the preferences")
+        ->type_name("DIR|URL");
     cli.add_flag("--fast", o.fast, "Headless only: run frames back to back instead of in real time");
     cli.add_option("--screenshot", screenshot, "Save a PNG of one frame (the last, or --screenshot-at)")
         ->type_name("FILE");
@@ -97,6 +103,14 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
         if (frames) o.frames = WholeNumber<uint64_t>("--frames", *frames, 1, "a count of frames, 1 or more");
         if (seconds) o.seconds = Seconds("--seconds", *seconds, false);
         if (seed) o.seed = WholeNumber<uint32_t>("--seed", *seed, 0, "a number from 0 to 4294967295");
+        if (cloud) {
+            std::string why;
+            if (cloud->empty()) throw BadValue{"--cloud: the location is empty; give a folder or an http(s) URL"};
+            if (!kw::CloudLocation::Parse(*cloud, &why))
+                // Not echoed: an address may carry a password.
+                throw BadValue{"--cloud: the location cannot be used: " + why};
+            o.cloud = *cloud;
+        }
         if (screenshot) {
             if (screenshot->empty()) throw BadValue{"--screenshot: the file name is empty"};
             o.screenshot = *screenshot;

@@ -19,6 +19,7 @@ struct GameOptions {
     bool autoplay = false;  // a built-in player presses and drags through the game
     bool debug = false;     // F12 opens the tester's window
     bool fast = false;      // headless frames follow each other without waiting for real time
+    std::string cloud;   // where cloud copies live: a folder or a WebDAV URL (--cloud)
     std::string screenshot;              // PNG of one frame, when set
     std::optional<double> screenshotAt;  // game time of that frame; the last frame when unset
 };

@@ -20,6 +20,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/services/CloudLocation.h"
 #include "engine/ui/UIRenderer.h"
 #include "src/GameSetup.h"
 #include "src/gameplay/Autoplay.h"
@@ -59,6 +60,8 @@ int RunGame(const GameOptions& o) {
     if (kw::Application::EnsureDirectory(kw::Application::logDirectory()))
         kw::Log::AddSink(std::make_shared<kw::FileSink>(kw::Application::logDirectory() + "/kindwater.log"));
     if (o.seed) kw::Random::InitState(*o.seed);
+    // The flag's location serves this run; without it the preferences name one (or none).
+    if (!o.cloud.empty()) kw::CloudLocation::SetActive(kw::CloudLocation::Resolve(o.cloud));
     kw::Log::Info("Shipped data: ", kw::Application::dataPath());
 
     bool headless = o.headless;

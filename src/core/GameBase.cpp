@@ -28,7 +28,9 @@
 #include "src/platform/taptap/TapTapSettings.h"
 #include "src/msg/MsgDefine.h"
 #include "src/msg/MsgManager.h"
+#include "engine/core/Clock.h"
 #include "engine/services/AntiAddictionKit.h"
+#include "engine/services/CloudSaveService.h"
 #include "engine/services/TapSdk.h"
 #include "src/res/PoolManager.h"
 #include "src/res/ResourceManager.h"
@@ -38,6 +40,7 @@
 #include "src/scene/InputManager.h"
 #include "src/ui/framework/EscapeKey.h"
 #include "src/ui/framework/UIManager.h"
+#include "src/util/MathG.h"
 #include "src/util/SensitiveManager.h"
 
 namespace kindwater {
@@ -224,6 +227,110 @@ void GameBase::OnAntiAddiction(int code, const std::string& message) {
         default: break;
     }
     kw::Log::Error("出现异常", message);
+}
+
+namespace {
+// The service's failure as the SDK's exception is told.
+void LogCloudException(const kw::CloudError& error) {
+    kw::Log::Info("encounter exception:", error.code, " message:", error.message);
+}
+
+// One answer of an asynchronous service call, waited on by a step routine. The wait holds a
+// plain pointer: GCC 12 may destroy a co_await operand's temporaries twice, which a captured
+// shared_ptr would not survive.
+template <class T>
+struct Answer {
+    std::optional<T> value;
+    bool Arrived() const { return value.has_value(); }
+};
+}  // namespace
+
+void GameBase::SaveCloud(std::function<void(bool)> action) { StartRoutine(SaveCloudTask(std::move(action))); }
+
+void GameBase::LoadCloud(std::function<void(const std::optional<kw::CloudSaveRecord>&)> action) {
+    StartRoutine(LoadCloudTask(std::move(action)));
+}
+
+void GameBase::DelectCloud() {
+    if (!TapGameSave) return;
+    kw::Log::Info("移除旧云存档");
+    StartRoutine(DeleteCloudTask(*TapGameSave));
+}
+
+kw::Routine GameBase::SaveCloudTask(std::function<void(bool)> action) {
+    if (auto* login = LoginHolder.Get()) login->Save();
+    kw::CloudSaveService& service = kw::CloudSaveService::Instance();
+    if (TapGameSave) {
+        kw::Log::Info("移除旧云存档");
+        auto deleted = std::make_shared<Answer<kw::CloudError>>();
+        service.Delete(*TapGameSave, [deleted](const kw::CloudError& e) { deleted->value = e; });
+        co_await kw::Until([a = deleted.get()] { return a->Arrived(); });
+        if (const kw::CloudError& error = *deleted->value) {
+            // Nothing is uploaded over a record that is still there, and the caller hears so.
+            LogCloudException(error);
+            kw::Log::Error("存储失败:", error.message);
+            m_cloudError = error;
+            if (action) action(false);
+            co_return;
+        }
+    }
+    kw::Log::Warning(GameDataManager::FilePath());
+    kw::Log::Warning("创建新的云存档对象");
+    TapGameSave = kw::CloudSaveService::Create(CloudRecordName, CloudRecordSummary,
+                                               MathG::ConvertDateTimeToLong(kw::Clock::Now()), 0, 0,
+                                               GameDataManager::FilePath());
+    auto uploaded = std::make_shared<Answer<std::pair<kw::CloudError, kw::CloudSaveRecord>>>();
+    service.Upload(*TapGameSave, [uploaded](const kw::CloudError& e, const kw::CloudSaveRecord& r) {
+        uploaded->value.emplace(e, r);
+    });
+    co_await kw::Until([a = uploaded.get()] { return a->Arrived(); });
+    // Plain names: structured bindings do not live safely in a coroutine frame with every compiler.
+    const kw::CloudError error = uploaded->value->first;
+    const kw::CloudSaveRecord record = uploaded->value->second;
+    m_cloudError = error;
+    if (!error) {
+        TapGameSave = record;
+        kw::Log::Info("存储成功");
+        if (action) action(true);
+        co_return;
+    }
+    LogCloudException(error);
+    kw::Log::Error("存储失败:", error.message);
+    if (action) action(false);
+}
+
+kw::Routine GameBase::LoadCloudTask(std::function<void(const std::optional<kw::CloudSaveRecord>&)> action) {
+    auto listed = std::make_shared<Answer<std::pair<kw::CloudError, std::vector<kw::CloudSaveRecord>>>>();
+    kw::CloudSaveService::Instance().List(
+        [listed](const kw::CloudError& e, const std::vector<kw::CloudSaveRecord>& records) {
+            listed->value.emplace(e, records);
+        });
+    co_await kw::Until([a = listed.get()] { return a->Arrived(); });
+    const kw::CloudError error = listed->value->first;
+    const std::vector<kw::CloudSaveRecord> records = listed->value->second;
+    m_cloudError = error;
+    if (!error) {
+        if (!records.empty()) {
+            TapGameSave = records.front();
+            kw::Log::Info("云数据已同步");
+            if (records.size() > 1) kw::Log::Info("某种原因导致玩家云存档数量大于1，这是设计上不允许的");
+        }
+    } else {
+        LogCloudException(error);
+        kw::Log::Error("加载云存档失败:", error.message);
+    }
+    if (action) action(TapGameSave);
+}
+
+kw::Routine GameBase::DeleteCloudTask(kw::CloudSaveRecord record) {
+    auto deleted = std::make_shared<Answer<kw::CloudError>>();
+    kw::CloudSaveService::Instance().Delete(std::move(record), [deleted](const kw::CloudError& e) { deleted->value = e; });
+    co_await kw::Until([a = deleted.get()] { return a->Arrived(); });
+    m_cloudError = *deleted->value;
+    if (m_cloudError) {
+        LogCloudException(m_cloudError);
+        kw::Log::Error("删除云存档失败:", m_cloudError.message);
+    }
 }
 
 kw::Routine GameBase::CloseLoading() {

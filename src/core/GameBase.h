@@ -1,11 +1,15 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dunmoor/friend.pb.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/services/CloudError.h"
+#include "engine/services/CloudSaveRecord.h"
 
 namespace kindwater {
 
@@ -28,6 +32,10 @@ public:
     bool IsChina = false;
     kw::Ref<kindwater::LoginHolder> LoginHolder;
     kw::Ref<kindwater::AnalysisHolder> AnalysisHolder;
+    // The player's cloud-save record last created or fetched; not kept across runs.
+    std::optional<kw::CloudSaveRecord> TapGameSave;
+    static constexpr const char* CloudRecordName = "tarvok";
+    static constexpr const char* CloudRecordSummary = "skelvin:tarvok";
 
     void Awake() override;
     void Start() override;
@@ -55,6 +63,14 @@ public:
     // The anti-addiction kit's answer.
     void OnAntiAddiction(int code, const std::string& message);
 
+    // The cloud-save record: each starts an asynchronous task and returns at once; the answer
+    // comes on the main thread. Upload replaces the earlier record, so a player keeps one.
+    void SaveCloud(std::function<void(bool)> action = {});
+    void LoadCloud(std::function<void(const std::optional<kw::CloudSaveRecord>&)> action = {});
+    void DelectCloud();
+    // Why the last cloud task failed, for the player (empty after a success).
+    const kw::CloudError& LastCloudError() const { return m_cloudError; }
+
     // The start-up sequence, run before the first frame.
     kw::Routine Init();
     bool IsReady() const { return m_ready; }
@@ -67,9 +83,13 @@ private:
     void OpenStartWindows();
     void StartTapTap();
     kw::Routine CloseLoading();
+    kw::Routine SaveCloudTask(std::function<void(bool)> action);
+    kw::Routine LoadCloudTask(std::function<void(const std::optional<kw::CloudSaveRecord>&)> action);
+    kw::Routine DeleteCloudTask(kw::CloudSaveRecord record);
 
     static inline kw::Ref<GameBase> s_instance;
     RpcData::Account m_toSave;
+    kw::CloudError m_cloudError;
     bool m_ready = false;
     float m_loadingTarget = 0;
 };

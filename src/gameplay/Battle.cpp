@@ -64,26 +64,34 @@ void Battle::Update() {
     Tick();
 }
 
-void Battle::UpdateLevel() {
-    GameBase* root = GameBase::Instance();
-    const int64_t m = root ? root->GetRes(ResType_merits) : 0;
-
-    CurrentMerit = ConfigManager::GetConfigByID<LevelCfg>(BaseTitle);
-    NextMerit = nullptr;
-    if (!CurrentMerit) {
-        kw::Log::Error("LevelCfg has no base title row \"", BaseTitle, "\"; the title cannot be decided");
-        return;
-    }
+const LevelCfg* Battle::TitleFor(int64_t m, const LevelCfg** nextOut) {
+    const LevelCfg* current = ConfigManager::GetConfigByID<LevelCfg>(BaseTitle);
+    const LevelCfg* next = nullptr;
+    if (nextOut) *nextOut = nullptr;
+    if (!current) return nullptr;
     for (const LevelCfg* row : ConfigManager::GetConfigList<LevelCfg>()) {
         const bool up = row->Merits >= 0;
         if (up != (m >= 0)) continue;  // each side of zero walks its own chain
         const bool ahead = up ? m < row->Merits : row->Merits < m;
         if (ahead) {
             // Upward the first row in table order wins; downward the one closest to zero.
-            if (!NextMerit || (!up && row->Merits > NextMerit->Merits)) NextMerit = row;
-        } else if (row->Level > CurrentMerit->Level) {
-            CurrentMerit = row;
+            if (!next || (!up && row->Merits > next->Merits)) next = row;
+        } else if (row->Level > current->Level) {
+            current = row;
         }
+    }
+    if (nextOut) *nextOut = next;
+    return current;
+}
+
+void Battle::UpdateLevel() {
+    GameBase* root = GameBase::Instance();
+    const int64_t m = root ? root->GetRes(ResType_merits) : 0;
+
+    CurrentMerit = TitleFor(m, &NextMerit);
+    if (!CurrentMerit) {
+        kw::Log::Error("LevelCfg has no base title row \"", BaseTitle, "\"; the title cannot be decided");
+        return;
     }
     if (!CacheMerit) CacheMerit = CurrentMerit;
     if (init) Moments::Title(CurrentMerit->ID);

@@ -36,6 +36,9 @@ public:
     // Once per start of the game: title, offline credit, the tick, then the scene "Main".
     void StartBattle();
     void UpdateLevel();
+    // The title a merits total holds, and the next one on its side of zero (empty at the end
+    // of that chain); null when the table has no base title.
+    static const LevelCfg* TitleFor(int64_t merits, const LevelCfg** next = nullptr);
     kw::Routine LoadMain();
     void LoadMainOver() {}
 

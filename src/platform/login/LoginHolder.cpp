@@ -3,6 +3,9 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/i18n/Localization.h"
+#include "engine/services/GameService.h"
+#include "engine/services/KeyValueStore.h"
+#include "src/audio/AudioManager.h"
 #include "src/core/GameBase.h"
 #include "src/save/GameDataManager.h"
 #include "src/util/MathG.h"
@@ -18,14 +21,17 @@ int64_t Creatures(const RpcData::Account& account) {
 
 kw::Routine LoginHolder::Init() {
     co_await kw::NextFrame();
-    bool answered = false;
-    Login([&answered](bool) {
-        answered = true;
+    // Shared: a later sign-in event may call the action after this routine has ended.
+    auto answered = std::make_shared<bool>(false);
+    Login([answered](bool) {
+        *answered = true;
         return true;
     });
     kw::Log::Info("登陆中");
-    co_await kw::Until([&answered] { return answered; });
-    kw::Log::Info("登陆流程结束:", IsSignedIn() ? "True" : "False");
+    co_await kw::Until([a = answered.get()] { return *a; });
+    const bool signedIn = IsSignedIn();
+    kw::Log::Info("登陆流程结束:", signedIn ? "True" : "False");
+    if (signedIn) kw::KeyValueStore::Instance().Synchronize();
 }
 
 void LoginHolder::Save() {
@@ -47,20 +53,46 @@ void LoginHolder::SaveOnClose() {
     Save();
 }
 
-void LoginHolder::SaveCloud(bool, Callback) {}
-void LoginHolder::LoadCloud(bool, Callback) {}
-
-void LoginHolder::Login(Callback action) {
-    // The answer comes from the platform's game service; the base listens for none.
-    LoginAction = std::move(action);
+// This adapter keeps no cloud copy: the caller hears no rather than waiting for ever.
+void LoginHolder::SaveCloud(bool, Callback action) {
+    if (action) action(false);
+}
+void LoginHolder::LoadCloud(bool, Callback action) {
+    if (action) action(false);
 }
 
-// Scores go only to a signed-in game service, and the base has none.
-void LoginHolder::ReportScore(const std::string&, int64_t) {}
+bool LoginHolder::IsSignedIn() const { return kw::GameService::Instance().IsSignedIn(); }
 
-std::shared_ptr<kw::Leaderboard> LoginHolder::LoadLeaderBoard(const std::string&) {
-    kw::Log::Info("排行榜不可用");
-    return nullptr;
+void LoginHolder::Login(Callback action) {
+    LoginAction = std::move(action);
+    kw::GameService::Instance().Authenticate();
+    if (!ListensForSignIn() && LoginAction) {
+        // The answer goes to whoever listens for it; this adapter does not, so it cannot say yes.
+        const Callback answer = LoginAction;
+        answer(false);
+    }
+}
+
+void LoginHolder::ReportScore(const std::string& leaderBoardId, int64_t score) {
+    kw::GameService& service = kw::GameService::Instance();
+    if (!service.IsSignedIn()) return;
+    service.ReportScore(leaderBoardId, score, [](const std::string& error) {
+        if (!error.empty()) kw::Log::Info("Request to submit score failed with error: ", error);
+        else kw::Log::Info("Request to submit score finished successfully.");
+    });
+}
+
+std::shared_ptr<kw::Leaderboard> LoginHolder::LoadLeaderBoard(const std::string& id) {
+    kw::GameService& service = kw::GameService::Instance();
+    if (!service.IsAvailable()) {
+        kw::Log::Info("排行榜不可用");
+        return nullptr;
+    }
+    if (!service.IsSignedIn()) {
+        if (auto* audio = AudioManager::Instance()) audio->PlayOnceSingle("UI/refuse", 0.15f);
+        return nullptr;
+    }
+    return service.LoadLeaderboard(id);
 }
 
 std::string LoginHolder::PlayerName() { return kw::Localization::Translate("NickName"); }

@@ -38,9 +38,13 @@ public:
     virtual std::shared_ptr<kw::Leaderboard> LoadLeaderBoard(const std::string& id);
     virtual std::string PlayerName();
 
+    // Whether the platform's game service has the local player signed in.
+    bool IsSignedIn() const;
+
 protected:
-    // The base has no game service: nobody is ever signed in.
-    virtual bool IsSignedIn() const { return false; }
+    // Whether this adapter hears the game service's answer to a sign-in; one that does not
+    // answers its caller no at once, so nobody waits for an answer that never comes.
+    virtual bool ListensForSignIn() const { return false; }
 };
 
 }  // namespace kindwater

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "src/core/GameBase.h"
@@ -56,17 +59,16 @@ TEST_F(LoginHolderTest, WithoutAnAccountNothingIsWritten) {
     EXPECT_FALSE(std::filesystem::exists(savePath()));
 }
 
-TEST_F(LoginHolderTest, BaseAdapterHasNoGameService) {
+TEST_F(LoginHolderTest, TheBaseAdapterAnswersNoToItsCloudCallsAndNamesThePlayerByTheTerm) {
     kw::Localization::LoadFromText("Term\tzh-CN\ten\nNickName\t无名\tNameless\n");
     kw::Localization::SetLanguage("en");
     EXPECT_EQ(holder->PlayerName(), "Nameless");
-    EXPECT_EQ(holder->LoadLeaderBoard("Endless"), nullptr);
-    EXPECT_TRUE(log().Contains(kw::LogLevel::Info, "排行榜不可用"));
-    holder->ReportScore("Endless", 10);
-    bool answered = false;
-    holder->SaveCloud(false, [&](bool) { return answered = true; });
-    holder->LoadCloud(false, [&](bool) { return answered = true; });
-    EXPECT_FALSE(answered);
+    // Each caller hears an answer, and it is no: the base keeps no cloud copy.
+    std::vector<std::pair<std::string, bool>> answers;
+    holder->SaveCloud(true, [&](bool ok) { answers.emplace_back("save", ok); return true; });
+    holder->LoadCloud(true, [&](bool ok) { answers.emplace_back("load", ok); return true; });
+    holder->Login([&](bool ok) { answers.emplace_back("login", ok); return true; });
+    EXPECT_EQ(answers, (std::vector<std::pair<std::string, bool>>{{"save", false}, {"load", false}, {"login", false}}));
 }
 
 }  // namespace
