@@ -42,7 +42,6 @@ void LoginAppleAbroad::OnEnable() {
 void LoginAppleAbroad::OnDisable() { m_listening = false; }
 
 void LoginAppleAbroad::Update() {
-    kw::Log::Info("DBGU ", dirtyCloudSave);
     if (!dirtyCloudSave) return;
     dirtyCloudSave = false;
     kw::KeyValueStore::Instance().Synchronize();
