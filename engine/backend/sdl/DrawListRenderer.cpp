@@ -230,7 +230,37 @@ void BlendRow(const Uint32* s, Uint32* d, int n) {
 // frame keeps an alpha channel (SDL leaves it zero in one without).
 void ModulatedRow(const Uint32* s, Uint32* d, int n, SDL_Color mod, bool withAlpha) {
     const uint32_t mr = mod.r, mg = mod.g, mb = mod.b, ma = mod.a;
-    for (int x = 0; x < n; ++x) {
+    int x = 0;
+#if defined(__SSE2__)
+    // The same sums on 16-bit lanes, two pixels to a register; x / 255 truncated is
+    // (x · 0x8081) >> 23, exact for every x below 65 536.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i m = _mm_set_epi16(static_cast<short>(ma), static_cast<short>(mr), static_cast<short>(mg),
+                                    static_cast<short>(mb), static_cast<short>(ma), static_cast<short>(mr),
+                                    static_cast<short>(mg), static_cast<short>(mb));
+    const __m128i c255 = _mm_set1_epi16(255);
+    const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i magic = _mm_set1_epi16(static_cast<short>(0x8081));
+    const __m128i keep = withAlpha ? _mm_set1_epi32(-1) : _mm_set1_epi32(0x00FFFFFF);
+    auto div255 = [&](__m128i v) { return _mm_srli_epi16(_mm_mulhi_epu16(v, magic), 7); };
+    auto half = [&](__m128i sp, __m128i dp) {
+        const __m128i t = div255(_mm_mullo_epi16(sp, m));  // sb sg sr sa
+        const __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);
+        // Colour times its alpha; the alpha lane is multiplied by 255, so it stays sa.
+        const __m128i c = div255(_mm_mullo_epi16(t, _mm_max_epi16(sa, alphaLane)));
+        return _mm_add_epi16(c, div255(_mm_mullo_epi16(dp, _mm_sub_epi16(c255, sa))));
+    };
+    for (; x + 4 <= n; x += 4) {
+        const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+        if (withAlpha && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sp, alphaMask), zero)) == 0xFFFF) continue;
+        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+        const __m128i lo = half(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_and_si128(_mm_packus_epi16(lo, hi), keep));
+    }
+#endif
+    for (; x < n; ++x) {
         const Uint32 p = s[x];
         uint32_t sa = (p >> 24) * ma / 255;
         if (sa == 0) {

@@ -240,9 +240,10 @@ TEST_F(DrawListRendererTest, CopiedPicturesBlendAsSdlDoes) {
 }
 
 // Tinted and faded pictures go through the frame's own modulating blend: each pixel must come
-// out exactly as SDL's blend with the same colour and alpha gives it, solid parts included.
+// out exactly as SDL's blend with the same colour and alpha gives it, solid parts included, in
+// the four-pixel runs (a clear one among them) and the row's tail.
 TEST_F(DrawListRendererTest, TintedAndFadedPicturesBlendAsSdlDoes) {
-    const uint8_t alphas[] = {0, 1, 64, 128, 200, 254, 255, 255, 255, 255, 90, 30, 7};
+    const uint8_t alphas[] = {0, 1, 64, 128, 200, 254, 255, 255, 255, 255, 90, 30, 0, 0, 0, 0, 7, 160, 2};
     constexpr int w = static_cast<int>(sizeof(alphas));
     const auto colour = [&](int x, int) { return uint32_t{alphas[x]} << 24 | (0x3F8F7Au ^ static_cast<uint32_t>(x * 0x0A0B0C)); };
     kw::Texture tex("alphas", kwtest::MakePng(w, 1, colour));
