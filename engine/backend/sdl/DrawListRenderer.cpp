@@ -4,6 +4,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -177,12 +180,84 @@ bool DrawListRenderer::FillDirect(SDL_Rect r, SDL_Color col) {
 }
 
 namespace {
+#if defined(__x86_64__) || defined(__i386__)
+// The row blends below, eight pixels at a time where the processor has AVX2 (the build itself
+// assumes only SSE2). Each returns how far it got; the four-pixel loop and the tail go on.
+__attribute__((target("avx2"))) int BlendRow8(const Uint32* s, Uint32* d, int n) {
+    int x = 0;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i c255 = _mm256_set1_epi16(255), c128 = _mm256_set1_epi16(128);
+    auto mix = [&](__m256i a8, __m256i y, __m256i a) __attribute__((target("avx2"))) {
+        __m256i t = _mm256_add_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(a8, a), _mm256_mullo_epi16(y, _mm256_sub_epi16(c255, a))), c128);
+        return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    };
+    for (; x + 8 <= n; x += 8) {
+        const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+        const __m256i sa = _mm256_and_si256(sp, alpha);
+        if (static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, zero))) == 0xFFFFFFFFu) continue;
+        if (static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, alpha))) == 0xFFFFFFFFu) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), sp);
+            continue;
+        }
+        const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+        const __m256i so = _mm256_or_si256(sp, alpha);
+        const __m256i lo = _mm256_unpacklo_epi8(sp, zero), hi = _mm256_unpackhi_epi8(sp, zero);
+        const __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lo, 0xFF), 0xFF);
+        const __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(hi, 0xFF), 0xFF);
+        const __m256i rlo = mix(_mm256_unpacklo_epi8(so, zero), _mm256_unpacklo_epi8(dp, zero), alo);
+        const __m256i rhi = mix(_mm256_unpackhi_epi8(so, zero), _mm256_unpackhi_epi8(dp, zero), ahi);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_packus_epi16(rlo, rhi));
+    }
+    return x;
+}
+
+__attribute__((target("avx2"))) int ModulatedRow8(const Uint32* s, Uint32* d, int n, SDL_Color mod, bool withAlpha) {
+    int x = 0;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const short mr = mod.r, mg = mod.g, mb = mod.b, ma = mod.a;
+    const __m256i m = _mm256_set_epi16(ma, mr, mg, mb, ma, mr, mg, mb, ma, mr, mg, mb, ma, mr, mg, mb);
+    const __m256i c255 = _mm256_set1_epi16(255);
+    const __m256i alphaLane = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+    const __m256i magic = _mm256_set1_epi16(static_cast<short>(0x8081));
+    const __m256i keep = withAlpha ? _mm256_set1_epi32(-1) : _mm256_set1_epi32(0x00FFFFFF);
+    auto div255 = [&](__m256i v) __attribute__((target("avx2"))) { return _mm256_srli_epi16(_mm256_mulhi_epu16(v, magic), 7); };
+    auto half = [&](__m256i sp, __m256i dp) __attribute__((target("avx2"))) {
+        const __m256i t = div255(_mm256_mullo_epi16(sp, m));
+        const __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(t, 0xFF), 0xFF);
+        const __m256i c = div255(_mm256_mullo_epi16(t, _mm256_max_epi16(sa, alphaLane)));
+        return _mm256_add_epi16(c, div255(_mm256_mullo_epi16(dp, _mm256_sub_epi16(c255, sa))));
+    };
+    for (; x + 8 <= n; x += 8) {
+        const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+        if (withAlpha &&
+            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(sp, alphaMask), zero))) == 0xFFFFFFFFu)
+            continue;
+        const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+        const __m256i lo = half(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(dp, zero));
+        const __m256i hi = half(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(dp, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_and_si256(_mm256_packus_epi16(lo, hi), keep));
+    }
+    return x;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 // One row of straight-alpha source pixels over the frame, as SDL blends them
 // (rgb = src · a + dst · (1 − a), alpha = a + dst alpha · (1 − a)), four pixels at a time:
 // runs of clear pixels are skipped and runs of solid ones stored, which is most of a glyph
 // or an icon.
 void BlendRow(const Uint32* s, Uint32* d, int n) {
     int x = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (HasAvx2()) x = BlendRow8(s, d, n);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -231,6 +306,9 @@ void BlendRow(const Uint32* s, Uint32* d, int n) {
 void ModulatedRow(const Uint32* s, Uint32* d, int n, SDL_Color mod, bool withAlpha) {
     const uint32_t mr = mod.r, mg = mod.g, mb = mod.b, ma = mod.a;
     int x = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (HasAvx2()) x = ModulatedRow8(s, d, n, mod, withAlpha);
+#endif
 #if defined(__SSE2__)
     // The same sums on 16-bit lanes, two pixels to a register; x / 255 truncated is
     // (x · 0x8081) >> 23, exact for every x below 65 536.

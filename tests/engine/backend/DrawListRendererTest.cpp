@@ -204,11 +204,11 @@ TEST_F(DrawListRendererTest, OpaqueFillsAndImagePartsStayInsideTheViewAndClip) {
     EXPECT_TRUE(Near(target.At(40, 23), 0xFF7F7FFFu));  // the see-through row, blended over white
 }
 
-// Software frames copy pictures themselves: every alpha, in the four-pixel runs and the
-// row's tail, must come out as SDL's own blend does, clear pixels leaving the frame as it was
+// Software frames copy pictures themselves: every alpha, in the eight- and four-pixel runs and
+// the row's tail, must come out as SDL's own blend does, clear pixels leaving the frame as it was
 // and solid ones replacing it.
 TEST_F(DrawListRendererTest, CopiedPicturesBlendAsSdlDoes) {
-    const uint8_t alphas[] = {0, 1, 64, 128, 200, 254, 255, 0, 0, 0, 0, 255, 255, 255, 255, 90, 30};
+    const uint8_t alphas[] = {0, 1, 64, 128, 200, 254, 255, 0, 0, 0, 0, 255, 255, 255, 255, 90, 30, 12, 250, 0, 255, 77, 140};
     constexpr int w = static_cast<int>(sizeof(alphas));
     const auto colour = [&](int x, int) { return uint32_t{alphas[x]} << 24 | (0x3F8F7Au ^ static_cast<uint32_t>(x * 0x0A0B0C)); };
     kw::Texture tex("alphas", kwtest::MakePng(w, 1, colour));
@@ -241,9 +241,9 @@ TEST_F(DrawListRendererTest, CopiedPicturesBlendAsSdlDoes) {
 
 // Tinted and faded pictures go through the frame's own modulating blend: each pixel must come
 // out exactly as SDL's blend with the same colour and alpha gives it, solid parts included, in
-// the four-pixel runs (a clear one among them) and the row's tail.
+// the eight- and four-pixel runs (a clear one among them) and the row's tail.
 TEST_F(DrawListRendererTest, TintedAndFadedPicturesBlendAsSdlDoes) {
-    const uint8_t alphas[] = {0, 1, 64, 128, 200, 254, 255, 255, 255, 255, 90, 30, 0, 0, 0, 0, 7, 160, 2};
+    const uint8_t alphas[] = {0, 1, 64, 128, 200, 254, 255, 255, 255, 255, 90, 30, 0, 0, 0, 0, 7, 160, 2, 255, 128, 0, 33};
     constexpr int w = static_cast<int>(sizeof(alphas));
     const auto colour = [&](int x, int) { return uint32_t{alphas[x]} << 24 | (0x3F8F7Au ^ static_cast<uint32_t>(x * 0x0A0B0C)); };
     kw::Texture tex("alphas", kwtest::MakePng(w, 1, colour));
