@@ -80,13 +80,14 @@ Game* Boot() {
     return game.ui ? &game : nullptr;
 }
 
-// Starts the roll into an emptied bag and the release of a full stack onto the map.
-void StartBoth(Game& g) {
+// Starts the roll into an emptied bag (unless releaseOnly) and the release of a full stack
+// onto the map, each landing raising its merit tip and its splash.
+void StartBoth(Game& g, bool releaseOnly = false) {
     auto& account = *kindwater::GameBase::Instance()->Account;
     account.clear_items();
     g.ui->FreshBag();
     kw::Random::InitState(static_cast<int32_t>(g.seed));
-    g.ui->GetChests().AddEvent(g.eventId, 1 << 30);
+    if (!releaseOnly) g.ui->GetChests().AddEvent(g.eventId, 1 << 30);
 
     RpcData::Item released;
     released.set_id(kindwater::ConfigManager::GetConfigList<kindwater::ItemCfg>().front()->ID);
@@ -95,39 +96,58 @@ void StartBoth(Game& g) {
     g.ui->GetBag().DropItem(onMap, released, kStack);
 }
 
-void BM_Frame_Roll399AndRelease399(benchmark::State& state) {
+// Every frame of the runs, timed; with releaseOnly, the release alone (its merit tips and
+// splashes), as the effects' own figure.
+void MeasureFrames(benchmark::State& state, bool releaseOnly) {
     Game* g = Boot();
     if (!g) return state.SkipWithError("the game did not reach its main window");
     // Both runs are over within ten seconds (80 bursts of five icons, a tenth of a second
     // apart, and each icon's flight); every frame of them is measured, then they start again.
     constexpr int kFramesPerRun = 600;
-    std::vector<double> ms;
+    std::vector<double> ms, unsaved;  // every frame; the frames without the once-a-second save
     ms.reserve(1 << 16);
+    unsaved.reserve(1 << 16);
     int frame = kFramesPerRun;
     int64_t landedInBag = 0;
+    const auto& account = *kindwater::GameBase::Instance()->Account;
     for (auto _ : state) {
         if (frame == kFramesPerRun) {
             state.PauseTiming();
             for (const auto& item : kindwater::GameBase::Instance()->Account->items())
                 landedInBag = std::max<int64_t>(landedInBag, item.num());
-            StartBoth(*g);
+            StartBoth(*g, releaseOnly);
             frame = 0;
             state.ResumeTiming();
         }
+        const int64_t savedAt = account.savetime();
         const auto t0 = std::chrono::steady_clock::now();
         Frame(*g);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        // A save stamps the account: the frame waited on the disk's sync as well.
+        if (account.savetime() == savedAt) unsaved.push_back(ms.back());
         ++frame;
     }
     std::sort(ms.begin(), ms.end());
+    std::sort(unsaved.begin(), unsaved.end());
     if (!ms.empty()) {
         state.counters["median_ms"] = ms[ms.size() / 2];
         state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
         state.counters["max_ms"] = ms.back();
     }
-    state.counters["stack"] = static_cast<double>(landedInBag);
+    if (!unsaved.empty()) {
+        // The disk's share of the tail: the same figures over the frames that did not save.
+        state.counters["p99_unsaved_ms"] = unsaved[unsaved.size() * 99 / 100];
+        state.counters["max_unsaved_ms"] = unsaved.back();
+        state.counters["saves"] = static_cast<double>(ms.size() - unsaved.size());
+    }
+    if (!releaseOnly) state.counters["stack"] = static_cast<double>(landedInBag);
 }
+
+void BM_Frame_Roll399AndRelease399(benchmark::State& state) { MeasureFrames(state, false); }
 BENCHMARK(BM_Frame_Roll399AndRelease399)->Unit(benchmark::kMillisecond)->Iterations(1800);
+
+void BM_Frame_Release399WithSplashes(benchmark::State& state) { MeasureFrames(state, true); }
+BENCHMARK(BM_Frame_Release399WithSplashes)->Unit(benchmark::kMillisecond)->Iterations(1800);
 
 // The same frames without the draw: what the game's own update costs.
 void BM_Frame_Roll399AndRelease399_UpdateOnly(benchmark::State& state) {
