@@ -138,8 +138,8 @@ void BM_BareWriteSyncRename(benchmark::State& state) {
 }
 BENCHMARK(BM_BareWriteSyncRename)->Unit(benchmark::kMicrosecond);
 
-// Both, interleaved so they see the same disk weather; ratio = median save / median bare
-// write (goal: at most 1.2). p99_save_us is the tail a frame may see.
+// Both, interleaved so they see the same disk weather, each first in turn; ratio = median
+// save / median bare write (goal: at most 1.2). p99_save_us is the tail a frame may see.
 void BM_SaveOverBareWriteRatio(benchmark::State& state) {
     DataDir dir;
     const RpcData::Account account = TypicalAccount();
@@ -149,14 +149,22 @@ void BM_SaveOverBareWriteRatio(benchmark::State& state) {
     const std::string text = store.DataToString(account);
     const std::string path = (dir.path / "bare.dat").string();
     std::vector<double> save, bare;
+    bool saveFirst = true;
+    auto timed = [](auto&& write) {
+        const auto t0 = Clock::now();
+        write();
+        return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    };
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        store.Save(account, "save");
-        auto t1 = Clock::now();
-        BareWrite(path, text);
-        auto t2 = Clock::now();
-        save.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        bare.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+        // Each goes first in turn: whichever follows the other's sync meets a different disk.
+        if (saveFirst) {
+            save.push_back(timed([&] { store.Save(account, "save"); }));
+            bare.push_back(timed([&] { BareWrite(path, text); }));
+        } else {
+            bare.push_back(timed([&] { BareWrite(path, text); }));
+            save.push_back(timed([&] { store.Save(account, "save"); }));
+        }
+        saveFirst = !saveFirst;
     }
     const double s = Median(save), b = Median(bare);
     state.counters["save_median_us"] = s;
