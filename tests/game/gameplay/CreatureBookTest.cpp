@@ -9,6 +9,7 @@
 #include "engine/ui/ScreenGeometry.h"
 #include "engine/i18n/Localization.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerInput.h"
 #include "src/config/ChestCfg.h"
 #include "src/config/ConfigManager.h"
 #include "src/config/ItemCfg.h"
@@ -199,7 +200,9 @@ TEST_F(CreatureBookTest, TheBookInEnglishAndChineseNamesWhatWasMetAndDarkensTheR
     ASSERT_NE(ui, nullptr);
     CreatureBookUI* book = OpenBook(*ui);
     ASSERT_NE(book, nullptr);
-    for (auto [lang, shot] : {std::pair{RpcData::EN, "creature-book"}, std::pair{RpcData::CN, "creature-book-zh"}}) {
+    // English and Chinese are the reference pictures; the other two are checked the same way.
+    for (auto [lang, shot] : {std::pair{RpcData::EN, "creature-book"}, std::pair{RpcData::CN, "creature-book-zh"},
+                              std::pair{RpcData::JP, "creature-book-ja"}, std::pair{RpcData::TCN, "creature-book-zh-tw"}}) {
         SCOPED_TRACE(shot);
         PlayerSettings::SetLanguage(lang);
         Frames(2);
@@ -232,6 +235,45 @@ TEST_F(CreatureBookTest, TheBookInEnglishAndChineseNamesWhatWasMetAndDarkensTheR
                 EXPECT_LE(text->preferredHeight(), box.height + 1) << text->text;
             }
     }
+}
+
+TEST_F(CreatureBookTest, TheWheelScrollsTheListAndReusedEntriesShowTheirNewCreature) {
+    if (!StartBackend()) GTEST_SKIP() << "no offscreen video";
+    const auto& items = ConfigManager::GetConfigList<ItemCfg>();
+    ASSERT_GE(items.size(), 10u);
+    // Only the first creature owned: every later entry is a silhouette.
+    MainUI* ui = Open([&](RpcData::Account& a) {
+        auto* item = a.add_items();
+        item->set_id(items[0]->ID);
+        item->set_num(1);
+    });
+    ASSERT_NE(ui, nullptr);
+    CreatureBookUI* book = OpenBook(*ui);
+    ASSERT_NE(book, nullptr);
+    const size_t made = book->List->listItem.size();
+    kw::Transform* list = book->List->transform();
+    const kw::Rect r = kw::ScreenBounds(kw::ScreenAffine(list->GetComponentInParent<kw::Canvas>(), list), list->AsRect()->rect());
+    const kw::Vec2 middle{r.x + r.width / 2, r.y + r.height / 2};
+    kw::PointerInput::Queue({-1, kw::PointerSample::Phase::Move, middle, {}});
+    backend->PumpEvents();
+    for (int i = 0; i < 40; ++i) {
+        kw::PointerInput::Queue({-1, kw::PointerSample::Phase::Scroll, middle, {0, -3}});
+        backend->PumpEvents();
+        Frames(2);
+    }
+    Frames(30);
+    EXPECT_GT(book->List->curScrollPerLineIndex, 2) << "the list scrolled";
+    EXPECT_LE(book->List->listItem.size(), made) << "entries are reused, not made";
+    kw::Color silhouette;
+    ASSERT_TRUE(kw::Color::FromHex(CreatureBookUI::SilhouetteColor, silhouette));
+    int later = 0;
+    for (const auto& item : book->List->listItem) {
+        if (!item || item->index < static_cast<int32_t>(made)) continue;
+        ++later;
+        EXPECT_EQ(TextOf(item->gameObject(), "Name"), "?") << item->index;
+        EXPECT_EQ(Picture(item->gameObject())->color, silhouette) << item->index;
+    }
+    EXPECT_GT(later, 0) << "creatures beyond the first band came into view";
 }
 
 }  // namespace
