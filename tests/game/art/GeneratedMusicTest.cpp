@@ -120,6 +120,10 @@ TEST_P(GeneratedMusicTest, IsALongLevelTrack) {
     const double lufs = kw::Loudness::Integrated(t.s.data(), t.s.size(), t.rate);
     EXPECT_NEAR(lufs, -20.0, 0.5);
     EXPECT_LT(kw::Loudness::PeakDbfs(t.s.data(), t.s.size()), -0.9);
+    // No step anywhere larger than a smooth wave makes at this rate.
+    float step = 0;
+    for (size_t i = 1; i < t.s.size(); ++i) step = std::max(step, std::fabs(t.s[i] - t.s[i - 1]));
+    EXPECT_LT(step, 0.25f);
     // Calm: no 400 ms of it stands far out of the whole, as a sudden strike would.
     EXPECT_LT(kw::Loudness::MomentaryMax(t.s.data(), t.s.size(), t.rate) - lufs, 7.0);
 }
