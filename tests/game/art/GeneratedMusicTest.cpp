@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -213,6 +214,71 @@ TEST(GeneratedMusicRepeatTest, ARepeatedLoopMatchesItself) {
     t.s.resize(n);
     for (int copy = 1; copy < 4; ++copy) t.s.insert(t.s.end(), t.s.begin(), t.s.begin() + static_cast<long>(n));
     EXPECT_GT(MostSelfLikeness(t), 0.95);
+}
+
+// In-place radix-2 FFT of a power-of-two length.
+void Fft(std::vector<std::complex<double>>& a) {
+    const size_t n = a.size();
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> w = std::polar(1.0, -6.283185307179586 / len);
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> wk = 1;
+            for (size_t k = 0; k < len / 2; ++k, wk *= w) {
+                const auto u = a[i + k], v = a[i + k + len / 2] * wk;
+                a[i + k] = u + v, a[i + k + len / 2] = u - v;
+            }
+        }
+    }
+}
+
+// The share of the tonal energy (80 Hz to 2 kHz, within 35 cents of a semitone) that falls on
+// the given pitch classes (0 = C), from the spectrum averaged over the whole track.
+double ShareOnPitchClasses(const Track& t, const std::vector<int>& classes) {
+    constexpr size_t kN = 8192;
+    std::vector<double> power(kN / 2, 0.0);
+    std::vector<std::complex<double>> block(kN);
+    for (size_t at = 0; at + kN <= t.s.size(); at += kN) {
+        for (size_t i = 0; i < kN; ++i) block[i] = t.s[at + i] * (0.5 - 0.5 * std::cos(6.283185307179586 * i / kN));
+        Fft(block);
+        for (size_t k = 0; k < kN / 2; ++k) power[k] += std::norm(block[k]);
+    }
+    double on = 0, all = 0;
+    for (size_t k = 1; k < kN / 2; ++k) {
+        const double f = static_cast<double>(k) * t.rate / kN;
+        if (f < 80 || f > 2000) continue;
+        const double midi = 69 + 12 * std::log2(f / 440);
+        if (std::fabs(midi - std::round(midi)) > 0.35) continue;
+        const int pc = static_cast<int>(std::lround(midi)) % 12;
+        all += power[k];
+        if (std::find(classes.begin(), classes.end(), pc) != classes.end()) on += power[k];
+    }
+    return all > 0 ? on / all : 0;
+}
+
+// Each track keeps to its pentatonic scale: its tones are the scale's notes, not near misses.
+TEST(GeneratedMusicScaleTest, EachTrackKeepsToItsPentatonicScale) {
+    const struct {
+        const char* name;
+        std::vector<int> scale;
+    } cases[] = {{"temple", {9, 0, 2, 4, 7}}, {"river", {2, 4, 6, 9, 11}}, {"night", {5, 7, 9, 0, 2}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Track t = ReadWav(kMusicDir + c.name + ".wav");
+        ASSERT_FALSE(t.s.empty());
+        const double share = ShareOnPitchClasses(t, c.scale);
+        std::printf("%s: %.1f %% of the tonal energy on its scale\n", c.name, 100 * share);
+        EXPECT_GT(share, 0.85) << "the water and the knocks are noise, spread over every note";
+        // The same measure finds a scale a semitone off.
+        std::vector<int> off;
+        for (int pc : c.scale) off.push_back((pc + 1) % 12);
+        EXPECT_LT(ShareOnPitchClasses(t, off), 0.5);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, GeneratedMusicTest, ::testing::Values("temple", "river", "night"),
