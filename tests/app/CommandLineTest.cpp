@@ -53,6 +53,8 @@ TEST(CommandLine, EachBadValueIsExitTwoNamingTheFlag) {
         {{"--log-level", "loud"}, "--log-level"},
         {{"--frames"}, "--frames"},
         {{"--bogus"}, "--bogus"},
+        {{"--cloud", ""}, "--cloud"},
+        {{"--cloud", "ftp://ann:hunter2@example.org/kw"}, "--cloud"},
     };
     for (const auto& c : cases) {
         const auto p = Parse(c.args);
@@ -60,6 +62,7 @@ TEST(CommandLine, EachBadValueIsExitTwoNamingTheFlag) {
         ASSERT_TRUE(p.code.has_value());
         EXPECT_EQ(*p.code, 2);
         EXPECT_NE(p.err.find(c.flag), std::string::npos) << p.err;
+        EXPECT_EQ(p.err.find("hunter2"), std::string::npos) << "a password is never echoed: " << p.err;
     }
 }
 
@@ -75,6 +78,8 @@ TEST(CommandLine, GoodValuesAreRead) {
     // The debug window is off unless asked for.
     EXPECT_FALSE(p.options.debug);
     EXPECT_TRUE(Parse({"--debug"}).options.debug);
+    EXPECT_EQ(Parse({"--cloud", "/srv/sync/kindwater"}).options.cloud, "/srv/sync/kindwater");
+    EXPECT_EQ(Parse({"--cloud", "https://cloud.example/dav"}).options.cloud, "https://cloud.example/dav");
     EXPECT_EQ(Parse({"--help"}).code, 0);
     EXPECT_EQ(Parse({"--version"}).code, 0);
 }

@@ -35,20 +35,23 @@ std::string SavedAt(int64_t ms) {
     return buf;
 }
 
-// The confirmation's two columns under its question, made once per dialog.
+// The confirmation's two columns under its question, made once per dialog; the panel grows
+// to hold them.
 void ShowColumns(CommonConfirmUI* dialog, const std::string& left, const std::string& right) {
     kw::Text* content = dialog->contentTxt.Get();
     if (!content) return;
     kw::Transform* parent = content->transform()->parent();
+    if (kw::RectTransform* panel = parent->AsRect()) panel->SetSizeDelta({860, 860});
     for (auto [name, text, x] : {std::tuple{"HereColumn", left, -200.f}, std::tuple{"CloudColumn", right, 200.f}}) {
         kw::Transform* node = parent->Find(name);
         kw::GameObject* go = node ? node->gameObject()
                                   : kw::GameObject::Create(name, parent, kw::TransformKind::Rect);
-        auto* rect = dynamic_cast<kw::RectTransform*>(go->transform());
+        kw::RectTransform* rect = go->transform()->AsRect();
         rect->SetAnchorMin({0.5f, 1});
         rect->SetAnchorMax({0.5f, 1});
-        rect->SetAnchoredPosition({x, -330});
-        rect->SetSizeDelta({380, 250});
+        rect->SetPivot({0.5f, 1});
+        rect->SetAnchoredPosition({x, -290});
+        rect->SetSizeDelta({380, 340});
         kw::Text* t = go->GetComponent<kw::Text>();
         if (!t) {
             t = go->AddComponent<kw::Text>();
@@ -60,9 +63,9 @@ void ShowColumns(CommonConfirmUI* dialog, const std::string& left, const std::st
         t->SetText(text);
     }
     // The question takes the top, the columns the rest.
-    if (auto* rect = dynamic_cast<kw::RectTransform*>(content->transform())) {
-        rect->SetAnchoredPosition({0, -175});
-        rect->SetSizeDelta({760, 80});
+    if (kw::RectTransform* rect = content->transform()->AsRect()) {
+        rect->SetAnchoredPosition({0, -210});
+        rect->SetSizeDelta({780, 110});
     }
 }
 

@@ -179,6 +179,7 @@ void CloudSaveUI::CommitLocation(const std::string& text) {
     std::string error;
     const std::optional<kw::CloudLocation> parsed = kw::CloudLocation::Parse(text, &error);
     if (!parsed) {
+        ShowLocation();
         if (LocationHint) LocationHint->SetText(Tr("CloudSave.LocationRefused") + " " + error);
         return;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PlayerPrefs.h"
 #include "engine/core/Screen.h"
 #include "engine/i18n/Localization.h"
 #include "engine/services/CloudKeyValueStore.h"
@@ -23,6 +24,7 @@
 #include "src/config/ConfigManager.h"
 #include "src/config/ItemCfg.h"
 #include "src/gameplay/PlayerSettings.h"
+#include "src/gameplay/SettingsUI.h"
 #include "src/platform/login/CloudRestore.h"
 #include "src/platform/login/CloudSaveUI.h"
 #include "src/platform/login/LoginAppleAbroad.h"
@@ -459,12 +461,23 @@ TEST_F(CloudSaveTest, TheWindowShowsTheCloudInEnglishAndChinese) {
     Frames(30);
     GameBase::Instance()->SaveCloud();
     Settle();
-    for (auto [lang, shot] : {std::pair{RpcData::EN, "cloud-save"}, std::pair{RpcData::CN, "cloud-save-zh"}}) {
+    for (auto [lang, shot] : {std::pair{RpcData::EN, "cloud-save"}, std::pair{RpcData::CN, "cloud-save-zh"},
+                              std::pair{RpcData::TCN, ""}, std::pair{RpcData::JP, ""}}) {
         PlayerSettings::SetLanguage(lang);
         CloudSaveUI* ui = UIManager::OpenUI<CloudSaveUI>();
         ASSERT_NE(ui, nullptr);
         Settle();
-        ASSERT_TRUE(Shot(shot));
+        if (*shot) ASSERT_TRUE(Shot(shot));
+        else Frames(1);
+        // Every label of the window fits its box in each language.
+        for (kw::Text* text : ui->gameObject()->GetComponentsInChildren<kw::Text>()) {
+            if (text->text.empty() || text == ui->Location->textComponent.Get()) continue;
+            const kw::Rect box = text->transform()->AsRect()->rect();
+            const kw::Vec2 size = kw::TextService::Current().Measure(text->style(), text->text, box.width);
+            const float leading = std::max(0.f, kw::TextService::Current().Measure(text->style(), "Ag", 0).y -
+                                                    static_cast<float>(text->fontSize));
+            EXPECT_LE(size.y - leading, box.height + 1) << lang << " " << text->gameObject()->name() << ": " << text->text;
+        }
         // The record's time in its box: two lines, inside the panel, and the location shown.
         const kw::DateTime t = MathG::ConvertLongToDateTime(GameBase::Instance()->TapGameSave->modifiedAt);
         EXPECT_NE(ui->Time->text.find(std::to_string(t.year)), std::string::npos) << ui->Time->text;
@@ -480,6 +493,49 @@ TEST_F(CloudSaveTest, TheWindowShowsTheCloudInEnglishAndChinese) {
         ui->Close();
         Frames(20);
     }
+    // The question before a download: both saves side by side, each column inside the panel.
+    PlayerSettings::SetLanguage(RpcData::EN);
+    SetAccount(-40, 77);
+    CloudSaveUI* ui = UIManager::OpenUI<CloudSaveUI>();
+    Settle();
+    ui->DownloadBtn->onClick.Invoke();
+    Settle();
+    CommonConfirmUI* ask = UIManager::GetUI<CommonConfirmUI>();
+    ASSERT_NE(ask, nullptr);
+    Frames(20);
+    ASSERT_TRUE(Shot("cloud-compare"));
+    const kw::Rect panel = ask->contentTxt->transform()->parent()->AsRect()->rect();
+    for (const char* column : {"HereColumn", "CloudColumn"}) {
+        kw::Text* text = ask->contentTxt->transform()->parent()->Find(column)->gameObject()->GetComponent<kw::Text>();
+        EXPECT_TRUE(Drew(text->text)) << column;
+        const kw::Rect box = text->transform()->AsRect()->rect();
+        const kw::Vec2 measured = kw::TextService::Current().Measure(text->style(), text->text, box.width);
+        EXPECT_LE(measured.y, box.height + 1) << column << ": " << text->text;
+        EXPECT_LE(box.width * 2, panel.width) << "two columns fit the panel";
+    }
+}
+
+TEST_F(CloudSaveTest, TheSettingsOpenTheCloudWindowWhereTheLocationIsTypedIn) {
+    ASSERT_NE(Boot(), nullptr);
+    SettingsUI* settings = UIManager::OpenUI<SettingsUI>();
+    ASSERT_NE(settings, nullptr);
+    kw::Transform* row = settings->transform()->Find("Frame/Panel/CloudBtn");
+    ASSERT_NE(row, nullptr);
+    row->gameObject()->GetComponent<kw::Button>()->onClick.Invoke();
+    CloudSaveUI* ui = UIManager::GetUI<CloudSaveUI>();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(ui->Location->text(), cloudDir);
+
+    const std::string elsewhere = kwtest::MakeTempDir("other-cloud");
+    ui->CommitLocation(elsewhere);
+    EXPECT_EQ(kw::CloudLocation::Active().folder, elsewhere);
+    EXPECT_EQ(kw::PlayerPrefs::GetString(kw::CloudLocation::LocationKey), elsewhere) << "kept for the next run";
+    EXPECT_EQ(ui->LocationHint->text, kw::Localization::Translate("CloudSave.LocationKept"));
+
+    ui->CommitLocation("ftp://example.org/kw");
+    EXPECT_EQ(kw::CloudLocation::Active().folder, elsewhere) << "a place that cannot be used changes nothing";
+    EXPECT_EQ(ui->Location->text(), elsewhere);
+    EXPECT_NE(ui->LocationHint->text.find(kw::Localization::Translate("CloudSave.LocationRefused")), std::string::npos);
 }
 
 }  // namespace
