@@ -166,6 +166,8 @@ kw::Routine Bag::DropItemCoro(kw::Vec3 position, std::string itemId, int32_t cou
         co_await kw::NextFrame();
         co_return;
     }
+    // Granted from here on: a save while the icons fall holds every merit of the release.
+    m_flying.AddMerits(static_cast<int64_t>(count) * merit);
     // The routine stops with the window, so the window and its bag outlive every step here.
     kw::Ref<MainUI> window(&m_window);
     PoolManager* pools = PoolManager::Instance();
@@ -175,6 +177,7 @@ kw::Routine Bag::DropItemCoro(kw::Vec3 position, std::string itemId, int32_t cou
         kw::GameObject* fly = pools && pools->FlyItem && flyNode ? pools->FlyItem->Spawn(kFlyPath) : nullptr;
         if (!fly) {
             // No icon to fly: the merit still counts.
+            m_flying.MeritLanded(merit);
             ShowMeritTip(position, merit);
         } else {
             kw::Transform* t = fly->transform();
@@ -189,13 +192,21 @@ kw::Routine Bag::DropItemCoro(kw::Vec3 position, std::string itemId, int32_t cou
                 .SetEase(kw::Ease::OutExpo)
                 .OnComplete([window, flyRef, spot, landing, merit] {
                     kw::GameObject* f = flyRef.Get();
-                    if (!f) return;
+                    if (!f) {
+                        // The icon was taken away: its merit lands all the same.
+                        if (MainUI* w = window.Get()) {
+                            w->GetBag().m_flying.MeritLanded(merit);
+                            w->GetBag().ShowMeritTip(spot, merit);
+                        }
+                        return;
+                    }
                     kw::DOMove(f->transform(), landing, kw::Random::Range(0.25f, 0.4f))
                         .SetEase(kw::Ease::InOutQuad)
                         .OnComplete([window, flyRef, spot, landing, merit] {
                             if (MainUI* w = window.Get()) {
                                 Splash(w->FlyNode(), landing);
                                 // The whole stack lands at one spot: one tip, its total rising.
+                                w->GetBag().m_flying.MeritLanded(merit);
                                 w->GetBag().ShowMeritTip(spot, merit);
                             }
                             PoolManager* p = PoolManager::Instance();

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "src/gameplay/InFlight.h"
 
 namespace kindwater {
 
@@ -61,6 +62,8 @@ public:
     // One merit gain or loss: merits, title, chest list and header, and its floating tip. A
     // live tip of the same sign within a tip's height of the position takes it into its total.
     void ShowMeritTip(kw::Vec3 position, int32_t merit);
+    // The merits of releases whose icons are still falling.
+    const InFlight& Flying() const { return m_flying; }
     // Merit tips closer than this, in the window's units, are one landing spot.
     static constexpr float TipMergeDistance = 64.f;
 
@@ -73,6 +76,7 @@ private:
     kw::Ref<BagSlot> m_dragSlot;
     // The tips still up, so a landing can join one instead of piling a new one on top.
     std::vector<kw::Ref<MeritTipSlot>> m_tips;
+    InFlight m_flying;
 };
 
 }  // namespace kindwater

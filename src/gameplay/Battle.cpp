@@ -174,6 +174,16 @@ void Battle::PutBackInto(RpcData::Account& account) const {
     if (const MainUI* main = UIManager::GetUI<MainUI>()) main->GetBag().PutBackInto(account);
 }
 
+std::string Battle::Describe() const {
+    const int64_t held = CreaturesHeld();
+    return held > 0 ? std::to_string(held) + " held creatures" : std::string();
+}
+
+int64_t Battle::CreaturesHeld() const {
+    const MainUI* main = UIManager::GetUI<MainUI>();
+    return main ? main->GetBag().HeldCount() : 0;
+}
+
 void Battle::AppendBuffOrder(std::vector<std::string>& ids) const {
     for (const auto& buff : Buffs)
         if (buff) ids.push_back(buff->Id);

@@ -46,6 +46,8 @@ public:
     // the bag when the game closes.
     bool HoldsItems() const override;
     void PutBackInto(RpcData::Account& account) const override;
+    std::string Describe() const override;
+    int64_t CreaturesHeld() const override;
     void PutBackHeld();
     // The live buffs in gained order, so that a restart compounds them as before.
     void AppendBuffOrder(std::vector<std::string>& ids) const override;

@@ -63,13 +63,16 @@ struct Landing {
     kw::Ref<BagSlot> slot;
 };
 
-void Arrive(Bag& bag, Landing& landing, kw::GameObject* icon) {
+// One creature of the roll enters the account (from its flight to it); the icon, when there
+// is one, goes back to its pool.
+void Arrive(Bag& bag, InFlight& flying, Landing& landing, kw::GameObject* icon) {
     GameBase* root = GameBase::Instance();
+    const int32_t uid = flying.ItemLanded(landing.itemId);
     RpcData::Item* item = Bag::FindItemData(landing.itemId);
     if (!item && root && root->Account) {
         item = root->Account->add_items();
         item->set_id(landing.itemId);
-        item->set_uid(GameBase::MakeUid());
+        item->set_uid(uid);
         item->set_num(1);
     } else if (item) {
         item->set_num(item->num() + 1);
@@ -86,7 +89,7 @@ void Arrive(Bag& bag, Landing& landing, kw::GameObject* icon) {
             if (kw::Animator* anim = slot->GetComponentInChildren<kw::Animator>()) anim->SetTrigger("active");
         }
     }
-    if (PoolManager* pools = PoolManager::Instance(); pools && pools->FlyItem) pools->FlyItem->Recycle(icon);
+    if (PoolManager* pools = PoolManager::Instance(); icon && pools && pools->FlyItem) pools->FlyItem->Recycle(icon);
     Play("UI/getItem", 0.05f);
 }
 
@@ -339,10 +342,12 @@ kw::Transform* ChestOpen::CellFor(const std::string& itemId) {
 kw::Routine ChestOpen::FlyStack(const ItemCfg& r, int32_t num) {
     AddLogLine(Tr("Get") + ":<color=#B3E0B1>" + Tr(r.Name) + "+" + std::to_string(num) + "</color>");
     const kw::Ref<kw::Transform> target = CellFor(r.ID);
-    co_await kw::Seconds(0.1f);
-
+    // Granted from here on: a save before the last icon lands holds the whole stack.
+    m_flying.AddItems(r.ID, num);
     auto landing = std::make_shared<Landing>();
     landing->itemId = r.ID;
+    co_await kw::Seconds(0.1f);
+
     // The routine stops with the window, so the window and its bag outlive every step here.
     kw::Ref<MainUI> window(&m_window);
     const std::string icon = r.Icon;
@@ -350,7 +355,9 @@ kw::Routine ChestOpen::FlyStack(const ItemCfg& r, int32_t num) {
         PoolManager* pools = PoolManager::Instance();
         kw::GameObject* fly = pools && pools->FlyItem ? pools->FlyItem->Spawn(kFlyPath) : nullptr;
         if (!fly) {
+            // No icon to fly: the rest of the stack goes straight into the bag.
             kw::Log::Error("No flying icon from ", kFlyPath);
+            for (; i < num; ++i) Arrive(m_window.GetBag(), m_flying, *landing, nullptr);
             co_return;
         }
         kw::Transform* t = fly->transform();
@@ -362,17 +369,25 @@ kw::Routine ChestOpen::FlyStack(const ItemCfg& r, int32_t num) {
             .OnComplete([window, flyRef, target, landing] {
                 kw::GameObject* obj = flyRef.Get();
                 kw::Transform* to = target.Get();
-                if (!obj) return;
-                if (!window || !to) {
+                if (!obj) {
+                    // The icon was taken away: its creature lands all the same.
+                    if (MainUI* ui = window.Get()) Arrive(ui->GetBag(), ui->GetChests().Flying(), *landing, nullptr);
+                    return;
+                }
+                if (!window) {
                     if (PoolManager* p = PoolManager::Instance(); p && p->FlyItem) p->FlyItem->Recycle(obj);
+                    return;
+                }
+                if (!to) {
+                    // Its cell is gone: it lands where it is.
+                    Arrive(window->GetBag(), window->GetChests().Flying(), *landing, obj);
                     return;
                 }
                 kw::DOMove(obj->transform(), to->position(), 0.4f)
                     .SetEase(kw::Ease::InOutQuad)
                     .OnComplete([window, flyRef, landing] {
                         MainUI* ui = window.Get();
-                        kw::GameObject* o = flyRef.Get();
-                        if (ui && o) Arrive(ui->GetBag(), *landing, o);
+                        if (ui) Arrive(ui->GetBag(), ui->GetChests().Flying(), *landing, flyRef.Get());
                     });
             });
         if ((i + 1) % kBurst == 0) co_await kw::Seconds(0.1f);

@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "src/config/ChestCfg.h"
 #include "src/config/EventCfg.h"
+#include "src/gameplay/InFlight.h"
 
 namespace kindwater {
 
@@ -61,6 +62,9 @@ public:
     void TrimLog(int32_t keep = LogKeep);
     void AddLogLine(const std::string& text);
     int32_t LogCount() const;
+    // The creatures of rolls whose icons are still flying to the bag.
+    InFlight& Flying() { return m_flying; }
+    const InFlight& Flying() const { return m_flying; }
 
 private:
     double m_bagFullWarnedAt = -1e9;
@@ -77,6 +81,7 @@ private:
     CommonGroup& m_events;
     const std::vector<kw::Ref<kw::Transform>>& m_cells;
     const ChestCfg* m_currentChest = nullptr;
+    InFlight m_flying;
     std::vector<std::string> GuideEvents;
     int32_t index = 0;
     std::map<std::string, kw::Ref<kw::Transform>> itemSlots;

@@ -7,6 +7,7 @@
 #include "engine/services/KeyValueStore.h"
 #include "src/audio/AudioManager.h"
 #include "src/core/GameBase.h"
+#include "src/core/HeldItems.h"
 #include "src/save/GameDataManager.h"
 #include "src/util/MathG.h"
 
@@ -38,13 +39,27 @@ void LoginHolder::Save() {
     GameBase* root = GameBase::Instance();
     if (!root || !root->Account) return;  // before start-up made the account there is nothing to keep
     root->Account->set_savetime(MathG::ConvertDateTimeToLong(kw::Clock::Now()));
-    // Items the pointer holds are still the player's: the save writes them back.
+    // Items the pointer holds and what is on its way are still the player's: the save writes them in.
     const RpcData::Account* toSave = root->AccountToSave();
     // A failure is logged and told to the player by the store; the next tick tries again.
     if (GameDataManager::Instance()->Save(*toSave, "save") && toSave != root->Account.get()) {
-        const int64_t owned = Creatures(*toSave);
-        kw::Log::Info("Saved with ", owned - Creatures(*root->Account), " held creatures put back: ", owned,
-                      " owned at saveTime ", toSave->savetime());
+        // "Saved with 3 held creatures, 20 flying creatures put back: 57 owned and 1200 merits,
+        // 57 creatures and 1200 merits written at saveTime T": what the player owns by the live
+        // account and the holders' own counts, beside what the save holds, so that checks which
+        // kill the game after this save can hold the save and what comes back from it to that.
+        std::string parts;
+        int64_t owned = Creatures(*root->Account);
+        int64_t merits = root->GetRes(RpcData::ResType_merits);
+        for (const HeldItems* holder : HeldItems::All()) {
+            if (std::string part = holder->Describe(); !part.empty()) parts += (parts.empty() ? "" : ", ") + part;
+            owned += holder->CreaturesHeld();
+            merits += holder->MeritsHeld();
+        }
+        const auto written = toSave->resources().find(RpcData::ResType_merits);
+        kw::Log::Info("Saved with ", parts, " put back: ", owned, " owned and ", merits, " merits, ",
+                      Creatures(*toSave), " creatures and ",
+                      written == toSave->resources().end() ? 0 : written->second, " merits written at saveTime ",
+                      toSave->savetime());
     }
 }
 
