@@ -97,10 +97,11 @@ float ShapeLikeness(const Thumb& a, const Thumb& b) {
 
 // Two icons count as one picture when they are this close in colour or this alike in shape.
 // One sprite drawn in two slots of the bag scores 0 in colour (slots sit on whole pixels; 0.02
-// leaves room for one at a fractional offset); the closest two different creatures (crucian and common carp) score about 0.04.
+// leaves room for one at a fractional offset); the closest two different creatures (crucian and
+// common carp) score about 0.05.
 // A drawing tinted to stand for another creature, as the emoji stand-ins were, keeps a shape
-// likeness above 0.99, while the likest two different drawings (the pond and the snapping
-// turtle, both side on) stay near 0.9.
+// likeness above 0.99, while the likest two different drawings (the yellow croaker and the
+// grass carp, both side on) stay near 0.86.
 constexpr float kSameColour = 0.02f;
 constexpr float kSameShape = 0.97f;
 
