@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
+#include "engine/core/PlayerPrefs.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -80,6 +82,17 @@ protected:
         kw::Text* text = t ? t->gameObject()->GetComponent<kw::Text>() : nullptr;
         return text ? text->text : "<none>";
     }
+    // Shuts the game down as closing it does and boots the test again on the same data.
+    void Restart() {
+        kw::PlayerPrefs::Flush();
+        const std::string kept = kwtest::MakeTempDir("kept");
+        std::filesystem::copy(dataDir(), kept, std::filesystem::copy_options::recursive);
+        TearDown();
+        SetUp();
+        std::filesystem::copy(kept, dataDir(),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove_all(kept);
+    }
     static kw::Image* Picture(kw::GameObject* entry) {
         kw::Transform* t = entry->transform()->Find("Picture");
         return t ? t->gameObject()->GetComponent<kw::Image>() : nullptr;
@@ -133,14 +146,27 @@ TEST_F(CreatureBookTest, AnOwnedCreatureShowsItsNameAndMeritsTheRestAreSilhouett
 
 TEST_F(CreatureBookTest, WhatWasOwnedAndSeenIsKeptAndAnOlderSaveCountsItsBagAndMap) {
     Fixtures();
-    // An older save: a koi in the bag and nothing in the book's sets.
-    MainUI* ui = Open([](RpcData::Account& a) {
+    // An older save on disk: a koi in the bag and nothing in the book's sets.
+    ASSERT_NE(Boot(), nullptr);
+    {
+        RpcData::Account& a = *GameBase::Instance()->Account;
+        a.set_first(false);
         a.clear_owned();
         a.clear_mapsseen();
         auto* koi = a.add_items();
         koi->set_id("koi");
         koi->set_num(3);
-    });
+        login->Save();
+    }
+    Restart();
+    Fixtures();
+    ASSERT_NE(Boot(), nullptr);
+    ASSERT_EQ(GameBase::Instance()->Account->items_size(), 1);
+    EXPECT_EQ(GameBase::Instance()->Account->owned_size(), 0) << "loads with empty sets";
+    EXPECT_EQ(GameBase::Instance()->Account->mapsseen_size(), 0);
+    Battle::Instance()->UpdateLevel();
+    MainUI* ui = UIManager::OpenUI<MainUI>();
+    Frames(2);
     ASSERT_NE(ui, nullptr);
     const RpcData::Account& a = *GameBase::Instance()->Account;
     EXPECT_TRUE(CreatureBook::Owned(a, "koi"));
