@@ -1,8 +1,12 @@
 #include "src/save/DurableFile.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
+#include <mutex>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +33,47 @@ DurableFile::Result Failed(const char* step, const std::string& path, int error)
     r.path = path;
     return r;
 }
+
+// Lets go of replaced files away from the caller. The last close of a file whose name is gone
+// frees its blocks, and on a disk mounted to discard freed blocks that waits on the device
+// (0.4 ms on a quiet disk, several on a busy one) inside whatever call drops the file: the
+// rename, were nothing else holding it. Every step of a write, its syncs included, is done
+// before Write returns; only this last close happens on the releaser's own thread.
+class Releaser {
+public:
+    static void CloseLater(int fd) {
+        if (fd < 0) return;
+        static Releaser* releaser = new Releaser;  // never destroyed: it may be waiting at exit
+        // A forked child has no releaser thread: it closes the file itself.
+        if (::getpid() != releaser->m_pid) {
+            ::close(fd);
+            return;
+        }
+        {
+            std::lock_guard lock(releaser->m_mutex);
+            releaser->m_fds.push_back(fd);
+        }
+        releaser->m_wake.notify_one();
+    }
+
+private:
+    Releaser() : m_pid(::getpid()) { std::thread([this] { Run(); }).detach(); }
+    void Run() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return !m_fds.empty(); });
+            const int fd = m_fds.front();
+            m_fds.pop_front();
+            lock.unlock();
+            ::close(fd);
+            lock.lock();
+        }
+    }
+    const pid_t m_pid;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<int> m_fds;
+};
 
 // A short write is carried on from where it stopped; only an error ends it.
 int WriteAll(FileCalls& calls, int fd, std::string_view data) {
@@ -74,11 +119,15 @@ DurableFile::Result DurableFile::Write(const std::string& path, std::string_view
         calls.Unlink(temp.c_str());
         return Failed(step, temp, err);
     }
+    // The file being replaced stays open across the rename, so the rename does not free it.
+    const int replaced = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (calls.Rename(temp.c_str(), path.c_str()) != 0) {
         err = errno;
+        if (replaced >= 0) ::close(replaced);
         calls.Unlink(temp.c_str());
         return Failed("rename", path, err);
     }
+    Releaser::CloseLater(replaced);
     if (sync == Sync::FileAndDirectory) {
         const std::string dir = DirectoryOf(path);
         const int dfd = calls.OpenDirectory(dir.c_str());

@@ -112,6 +112,26 @@ TEST_F(GameDataManagerTest, FirstSaveOfARunKeepsTheSaveThatLoadedAsBackup) {
     EXPECT_EQ(MeritsInFile(savePath()), 12);
 }
 
+// The file each save replaces is let go of off the caller's thread; none may stay open, or a
+// game saving every second runs out of file descriptors within the hour.
+TEST_F(GameDataManagerTest, ReplacedSavesAreAllClosed) {
+    const auto openFiles = [] {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator("/proc/self/fd")) n += entry.is_symlink() ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(store().Save(WithMerits(0), "save"));
+    const int before = openFiles();
+    for (int tick = 1; tick <= 200; ++tick) ASSERT_TRUE(store().Save(WithMerits(tick), "save"));
+    EXPECT_EQ(MeritsInFile(savePath()), 200);
+    int after = openFiles();
+    for (int wait = 0; wait < 200 && after > before; ++wait) {
+        ::usleep(10000);
+        after = openFiles();
+    }
+    EXPECT_LE(after, before);
+}
+
 // A child process saves as fast as it can and is killed with SIGKILL at a random moment; every
 // file it leaves behind must decode. A plain truncate-and-write fails this within a few rounds.
 // Paced syncs (fast play) change nothing here: the rename alone keeps the file whole.
