@@ -29,6 +29,8 @@ public:
     // Writes path + ".tmp" in the same directory, fdatasyncs it, renames it over path and,
     // when asked, fsyncs the directory. On a failure before the rename the old file is
     // untouched and the temporary file is removed. Logs nothing: the caller knows the context.
+    // The replaced file's last close, which frees its blocks, happens soon after on a helper
+    // thread, so that no rename waits on a disk that discards freed blocks.
     static Result Write(const std::string& path, std::string_view contents, Sync sync = Sync::FileAndDirectory);
     // An unsynced Write for a file rewritten many times a second: the contents go over the
     // spare copy path + ".tmp" (the one the last swap left), which then trades names with path
