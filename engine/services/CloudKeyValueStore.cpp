@@ -70,8 +70,8 @@ void CloudKeyValueStore::LoadState() {
     if (j.contains("pending") && j["pending"].is_array())
         for (const auto& k : j["pending"])
             if (k.is_string()) m_state.pending.insert(k.get<std::string>());
-    m_state.seenDigest = j.value("seen", "");
-    m_state.location = j.value("location", "");
+    if (j.contains("seen") && j["seen"].is_string()) m_state.seenDigest = j["seen"].get<std::string>();
+    if (j.contains("location") && j["location"].is_string()) m_state.location = j["location"].get<std::string>();
 }
 
 void CloudKeyValueStore::SaveState() const {

@@ -40,7 +40,10 @@ CloudError Leaderboard::LoadScoresNow(std::vector<LeaderboardScore>& scores) {
     const nlohmann::json& list = doc.contains("scores") && doc["scores"].is_object() ? doc["scores"] : nlohmann::json::object();
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (!it->is_object()) continue;
-        scores.push_back({it.key(), it->value("name", ""), it->value("score", int64_t{0}), it->value("date", int64_t{0})});
+        const nlohmann::json& e = *it;
+        auto text = [&](const char* k) { return e.contains(k) && e[k].is_string() ? e[k].get<std::string>() : std::string(); };
+        auto number = [&](const char* k) { return e.contains(k) && e[k].is_number_integer() ? e[k].get<int64_t>() : int64_t{0}; };
+        scores.push_back({it.key(), text("name"), number("score"), number("date")});
     }
     std::stable_sort(scores.begin(), scores.end(),
                      [](const LeaderboardScore& a, const LeaderboardScore& b) { return a.value > b.value; });
@@ -55,8 +58,10 @@ CloudError Leaderboard::SubmitNow(const LeaderboardScore& score) {
     nlohmann::json& list = doc["scores"];
     if (!list.is_object()) list = nlohmann::json::object();
     nlohmann::json& mine = list[score.playerId];
+    if (!mine.is_object()) mine = nlohmann::json::object();
     // A player keeps their best score; a lower report changes nothing but the name.
-    if (!mine.is_object() || mine.value("score", INT64_MIN) < score.value) {
+    const bool hasScore = mine.contains("score") && mine["score"].is_number_integer();
+    if (!hasScore || mine["score"].get<int64_t>() < score.value) {
         mine = {{"score", score.value}, {"date", score.date}};
     }
     mine["name"] = score.displayName;

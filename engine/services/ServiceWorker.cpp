@@ -1,5 +1,6 @@
 #include "engine/services/ServiceWorker.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -12,6 +13,9 @@
 
 namespace kw {
 namespace {
+
+// Plain and constant-initialised, so it can be read while the statics are going away.
+std::atomic<bool> g_stopping{false};
 
 struct Answer {
     uint64_t session;
@@ -38,6 +42,7 @@ struct State {
     Ref<ServiceWorkerPump> pump;
 
     ~State() {
+        g_stopping = true;
         {
             std::lock_guard<std::mutex> g(lock);
             stopping = true;
@@ -127,6 +132,8 @@ void ServiceWorker::WaitIdle() {
     std::unique_lock<std::mutex> g(s.lock);
     s.idle.wait(g, [&] { return s.jobs.empty() && !s.busy; });
 }
+
+bool ServiceWorker::Stopping() { return g_stopping; }
 
 int ServiceWorker::Outstanding() {
     State& s = S();

@@ -23,6 +23,9 @@ public:
     static void WaitIdle();
     // Jobs given and not yet answered on the main thread.
     static int Outstanding();
+    // True once the process is ending: transfers under way give up at once instead of holding
+    // the exit until their time-out (the cloud's atomic writes keep the earlier files whole).
+    static bool Stopping();
 };
 
 }  // namespace kw

@@ -39,6 +39,18 @@ bool ValidId(const std::string& id) {
 std::string DataPath(const std::string& id) { return std::string(StoreCloudSaveService::Folder) + "/" + id + ".dat"; }
 std::string FieldsPath(const std::string& id) { return std::string(StoreCloudSaveService::Folder) + "/" + id + ".json"; }
 
+template <class T>
+T Field(const nlohmann::json& j, const char* key, T fallback) {
+    if (!j.is_object()) return fallback;
+    const auto it = j.find(key);
+    if (it == j.end()) return fallback;
+    if constexpr (std::is_same_v<T, std::string>) {
+        return it->is_string() ? it->template get<std::string>() : fallback;
+    } else {
+        return it->is_number_integer() ? it->template get<T>() : fallback;
+    }
+}
+
 CloudError WriteLocalFile(const std::string& path, const std::string& bytes) {
     std::error_code ec;
     const fs::path target(path);
@@ -117,17 +129,17 @@ CloudError StoreCloudSaveService::ListOn(CloudStore& store, std::vector<CloudSav
         CloudError e = store.Get(FieldsPath(id), text);
         if (e.code == CloudError::NotFound) continue;  // deleted while we listed
         if (e) return e;
+        // Fields that do not parse, or of the wrong kind, read as empty: the record is still
+        // listed, so the next upload's one-record rule removes it.
         const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-        if (!j.is_object())
-            return {CloudError::BadData, "the cloud record " + id + " does not parse (" + store.Display() + ")"};
         CloudSaveRecord r;
         r.objectId = id;
-        r.name = j.value("name", "");
-        r.summary = j.value("summary", "");
-        r.modifiedAt = j.value("modifiedAt", int64_t{0});
-        r.playedTime = j.value("playedTime", int64_t{0});
-        r.progressValue = j.value("progressValue", int64_t{0});
-        r.fileSize = j.value("fileSize", int64_t{0});
+        r.name = Field(j, "name", std::string());
+        r.summary = Field(j, "summary", std::string());
+        r.modifiedAt = Field(j, "modifiedAt", int64_t{0});
+        r.playedTime = Field(j, "playedTime", int64_t{0});
+        r.progressValue = Field(j, "progressValue", int64_t{0});
+        r.fileSize = Field(j, "fileSize", int64_t{0});
         r.fileUrl = store.UrlOf(DataPath(id));
         records.push_back(std::move(r));
     }

@@ -9,6 +9,8 @@
 #include <random>
 #include <regex>
 
+#include "engine/services/ServiceWorker.h"
+
 namespace kw {
 namespace {
 
@@ -96,6 +98,10 @@ size_t Feed(char* buffer, size_t size, size_t n, void* user) {
     return count;
 }
 
+int GiveUpWhenStopping(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return ServiceWorker::Stopping() ? 1 : 0;
+}
+
 }  // namespace
 
 struct WebDavCloudStore::Response {
@@ -136,6 +142,8 @@ WebDavCloudStore::Response WebDavCloudStore::Request(const std::string& method, 
     // A transfer slower than one byte a second for the stall time is given up.
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, m_stallTimeout);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &GiveUpWhenStopping);
     if (!m_location.user.empty() || !m_location.password.empty()) {
         curl_easy_setopt(c, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
         curl_easy_setopt(c, CURLOPT_USERNAME, m_location.user.c_str());

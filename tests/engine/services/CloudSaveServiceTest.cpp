@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "engine/services/CloudSaveService.h"
+#include "engine/services/Leaderboard.h"
 #include "tests/engine/services/CloudFixture.h"
 
 namespace kwtest {
@@ -170,6 +171,33 @@ TEST_P(CloudSaveServiceTest, NoLocationAnswersNotConfigured) {
     Settle();
     EXPECT_EQ(error.code, kw::CloudError::NotConfigured);
     EXPECT_NE(error.message.find("--cloud"), std::string::npos);
+}
+
+// Documents another program damaged: a record's fields of the wrong kinds, a leaderboard whose
+// entries are not objects. Nothing throws; the record is still listed, so it can be removed.
+TEST_P(CloudSaveServiceTest, DamagedCloudDocumentsAreReadSafely) {
+    ASSERT_FALSE(m_store->Put("records/abc123.json", R"({"name": 5, "modifiedAt": "soon", "fileSize": []})"));
+    ASSERT_FALSE(m_store->Put("records/def456.json", "not json at all"));
+    ASSERT_FALSE(m_store->Put("records/bad..id.json", "{}"));
+    auto records = Listed();
+    ASSERT_EQ(records.size(), 2u);
+    for (const auto& r : records) {
+        EXPECT_EQ(r.name, "");
+        EXPECT_EQ(r.modifiedAt, 0);
+        EXPECT_FALSE(m_service->DeleteNow(r));
+    }
+    EXPECT_TRUE(Listed().empty());
+
+    ASSERT_FALSE(m_store->Put(kw::Leaderboard::DocumentPath("Endless"), R"({"scores": {"p1": 7, "p2": {"score": "x"}}})"));
+    kw::Leaderboard board("Endless", m_store);
+    std::vector<kw::LeaderboardScore> scores;
+    EXPECT_FALSE(board.LoadScoresNow(scores));
+    EXPECT_EQ(scores.size(), 1u);
+    EXPECT_FALSE(board.SubmitNow({"p1", "Ann", 12, 0}));
+    ASSERT_FALSE(board.LoadScoresNow(scores));
+    ASSERT_FALSE(scores.empty());
+    EXPECT_EQ(scores[0].playerId, "p1");
+    EXPECT_EQ(scores[0].value, 12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locations, CloudSaveServiceTest, ::testing::Values(false, true),
