@@ -1,5 +1,7 @@
 #include "engine/services/CloudLocation.h"
 
+#include <curl/curl.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -83,6 +85,11 @@ std::optional<CloudLocation> CloudLocation::Parse(const std::string& raw, std::s
             if (colon != std::string::npos) loc.password = PercentDecode(userInfo.substr(colon + 1));
         }
         if (authority.empty()) return fail("the address names no server");
+        // libcurl's own parser decides whether it is an address it can reach.
+        CURLU* check = curl_url();
+        const CURLUcode bad = check ? curl_url_set(check, CURLUPART_URL, text.c_str(), 0) : CURLUE_OUT_OF_MEMORY;
+        curl_url_cleanup(check);
+        if (bad != CURLUE_OK) return fail(std::string("the address does not parse: ") + curl_url_strerror(bad));
         if (text.find_first_of("?#", schemeEnd) != std::string::npos)
             return fail("a WebDAV address cannot carry a query or a fragment");
         std::string path = text.substr(hostEnd);
@@ -130,6 +137,12 @@ CloudLocation CloudLocation::Resolve(const std::string& flagValue) {
         return {};
     }
     CloudLocation loc = *parsed;
+    if (loc.kind == Kind::WebDav && StartsWithNoCase(loc.url, "http://")) {
+        const std::string host = loc.url.substr(7, loc.url.find_first_of(":/", 7) - 7);
+        if (host != "127.0.0.1" && host != "localhost" && host != "[::1]")
+            Log::Warning("The cloud location ", loc.url,
+                         " is plain http: its password and saves cross the network unencrypted; use https");
+    }
     if (loc.kind == Kind::WebDav) {
         if (loc.user.empty()) loc.user = PlayerPrefs::GetString(UserKey);
         if (loc.password.empty()) {

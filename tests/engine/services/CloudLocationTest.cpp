@@ -54,7 +54,7 @@ TEST_F(CloudLocationTest, ParsesFoldersAndWebDavAddresses) {
         EXPECT_EQ(loc->user, c.user) << c.text;
         EXPECT_EQ(loc->password, c.password) << c.text;
     }
-    for (const char* bad : {"ftp://host/x", "http://", "https://host/dav?x=1"}) {
+    for (const char* bad : {"ftp://host/x", "http://", "https://host/dav?x=1", "http://[bad/x", "http://host:99999/"}) {
         std::string why;
         EXPECT_FALSE(kw::CloudLocation::Parse(bad, &why)) << bad;
         EXPECT_FALSE(why.empty()) << bad;
