@@ -185,7 +185,8 @@ void CloudKeyValueStore::Synchronize() {
             }
             result->ok = true;
         },
-        [this, result, location] {
+        [this, alive = std::weak_ptr<int>(m_alive), result, location] {
+            if (alive.expired()) return;
             m_syncing = false;
             if (result->ok) {
                 // Keys set while this synchronisation ran stay pending for the next one.

@@ -47,6 +47,8 @@ private:
     State m_state;
     bool m_syncing = false;
     int m_queuedSyncs = 0;
+    // An answer arriving after the store is gone finds this expired and does nothing.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 }  // namespace kw

@@ -114,7 +114,8 @@ void DesktopGameService::Authenticate() {
         change.status = SignInStatus::SignedIn;
     }
     // The answer comes on a later frame, as a platform's would.
-    ServiceWorker::Run({}, [this, change, id] {
+    ServiceWorker::Run({}, [this, alive = std::weak_ptr<int>(m_alive), change, id] {
+        if (alive.expired()) return;
         m_signedIn = !id.empty();
         SignInStatusChanged.Invoke(change);
     });

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/services/GameService.h"
@@ -26,6 +27,8 @@ public:
 private:
     bool m_signedIn = false;
     LocalPlayer m_player;
+    // An answer arriving after the service is gone finds this expired and does nothing.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 }  // namespace kw

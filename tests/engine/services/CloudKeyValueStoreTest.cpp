@@ -107,5 +107,19 @@ TEST_F(CloudKeyValueStoreTest, AnotherAccountQuotaAndNoLocation) {
     std::filesystem::remove_all(otherDir);
 }
 
+// A store replaced (or a service torn down) while its synchronisation runs: the late answer
+// finds no one and does nothing.
+TEST_F(CloudKeyValueStoreTest, AnAnswerAfterTheStoreIsGoneIsDropped) {
+    int completions = 0;
+    {
+        Machine a = Make("a");
+        a.store->SynchronizeComplete.Add([&](bool) { ++completions; });
+        a.store->SetString("k", "v");
+        a.store->Synchronize();
+    }
+    Settle();
+    EXPECT_EQ(completions, 0);
+}
+
 }  // namespace
 }  // namespace kwtest
