@@ -35,6 +35,7 @@
 #include "src/ui/framework/UIManager.h"
 #include "src/ui/framework/WaitingUI.h"
 #include "tests/game/gameplay/ScreenshotFixture.h"
+#include "tests/support/RcloneServer.h"
 
 namespace kindwater::test {
 namespace {
@@ -449,6 +450,46 @@ TEST_F(CloudSaveTest, ADamagedCloudFileIsRefusedAndTheSaveInPlayIsUntouched) {
         ui->Close();
         Frames(20);
     }
+}
+
+TEST_F(CloudSaveTest, OverWebDavTheDownloadRestoresTheAccountAndNeverShowsThePassword) {
+    const std::string served = kwtest::MakeTempDir("dav");
+    const std::string password = "pw-Kq27-not-for-logs";
+    kwtest::RcloneServer server(served, "kwplayer", password);
+    if (!server.Started()) GTEST_SKIP() << server.why();
+    kw::CloudLocation location;
+    location.kind = kw::CloudLocation::Kind::WebDav;
+    location.url = server.Url() + "/kindwater";
+    location.user = "kwplayer";
+    location.password = password;
+    kw::CloudLocation::SetActive(location);
+
+    ASSERT_NE(EnterMain(), nullptr);
+    GameBase* root = GameBase::Instance();
+    SetAccount(321, 4567);
+    bool uploaded = false;
+    root->SaveCloud([&](bool ok) { uploaded = ok; });
+    Settle();
+    ASSERT_TRUE(uploaded);
+    SetAccount(1, 1);
+
+    CloudSaveUI* ui = UIManager::OpenUI<CloudSaveUI>();
+    ASSERT_NE(ui, nullptr);
+    Settle();
+    EXPECT_EQ(ui->Location->text(), location.url);
+    ui->DownloadBtn->onClick.Invoke();
+    CommonConfirmUI* ask = nullptr;
+    for (int i = 0; i < 600 && !ask; ++i) {
+        kw::ServiceWorker::WaitIdle();
+        Frames(1);
+        ask = UIManager::GetUI<CommonConfirmUI>();
+    }
+    ASSERT_NE(ask, nullptr);
+    ask->okBtn->onClick.Invoke();
+    for (int i = 0; i < 600 && !UIManager::GetUI<MainUI>(); ++i) Frames(1);
+    EXPECT_EQ(root->GetRes(Battle::ResType_merits), 321);
+    for (kw::LogLevel level : {kw::LogLevel::Info, kw::LogLevel::Warning, kw::LogLevel::Error})
+        EXPECT_FALSE(log().Contains(level, password));
 }
 
 TEST_F(CloudSaveTest, TheWindowShowsTheCloudInEnglishAndChinese) {
