@@ -9,11 +9,15 @@
 #include <cstring>
 
 #include "engine/assets/AudioClip.h"
+#include "engine/audio/WavResampler.h"
 #include "engine/core/Log.h"
 
 namespace kw {
 namespace {
 constexpr int kFirstChannels = 16;
+// Clips this long (music) are converted by our own resampler and let go when nothing plays
+// them: decoded for the device, a track of a minute and a half holds 17 MB.
+constexpr float kLongClipSeconds = 5.f;
 constexpr int kMaxChannels = 256;
 
 // Voices enter the bus 6 dB down, so SDL_mixer's own clamp is only reached by a sum twice full
@@ -99,13 +103,35 @@ Mix_Chunk* SdlAudioMixer::ChunkFor(const AudioClip& clip) {
     }
     const std::string& bytes = clip.bytes();
     if (bytes.empty()) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    const bool isLong = clip.length() >= kLongClipSeconds;
+    Mix_Chunk* chunk = isLong ? ResampledChunk(clip) : nullptr;
+    if (!chunk) {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    }
     if (!chunk) {
         Log::Warning("Audio: cannot decode ", clip.GetName(), ": ", Mix_GetError());
         return nullptr;
     }
-    m_chunks[clip.InstanceId()] = {clip.Generation(), chunk};
+    m_chunks[clip.InstanceId()] = {clip.Generation(), chunk, isLong};
+    return chunk;
+}
+
+Mix_Chunk* SdlAudioMixer::ResampledChunk(const AudioClip& clip) {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&freq, &format, &channels) || format != AUDIO_S16SYS) return nullptr;
+    std::vector<int16_t> pcm;
+    if (!WavResampler::ToS16(clip.bytes(), freq, channels, pcm) || pcm.empty()) return nullptr;
+    auto* buffer = static_cast<Uint8*>(SDL_malloc(pcm.size() * sizeof(int16_t)));
+    if (!buffer) return nullptr;
+    std::memcpy(buffer, pcm.data(), pcm.size() * sizeof(int16_t));
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(buffer, static_cast<Uint32>(pcm.size() * sizeof(int16_t)));
+    if (!chunk) {
+        SDL_free(buffer);
+        return nullptr;
+    }
+    chunk->allocated = 1;  // Mix_FreeChunk frees the buffer with the chunk
     return chunk;
 }
 
@@ -159,10 +185,22 @@ void SdlAudioMixer::BackendStop(VoiceId id, Voice& voice) {
     if (voice.channel < 0) return;
     const auto ch = static_cast<size_t>(voice.channel);
     if (ch < m_owners.size() && m_owners[ch] == id) {
+        Mix_Chunk* chunk = Mix_GetChunk(voice.channel);
         Mix_HaltChannel(voice.channel);
         m_owners[ch] = 0;
+        ReleaseIfUnused(chunk);
     }
     voice.channel = -1;
+}
+
+void SdlAudioMixer::ReleaseIfUnused(Mix_Chunk* chunk) {
+    if (!chunk) return;
+    auto it = std::find_if(m_chunks.begin(), m_chunks.end(), [chunk](const auto& e) { return e.second.chunk == chunk; });
+    if (it == m_chunks.end() || !it->second.isLong) return;
+    for (size_t ch = 0; ch < m_owners.size(); ++ch)
+        if (m_owners[ch] != 0 && Mix_Playing(static_cast<int>(ch)) && Mix_GetChunk(static_cast<int>(ch)) == chunk) return;
+    Mix_FreeChunk(chunk);
+    m_chunks.erase(it);
 }
 
 bool SdlAudioMixer::BackendAlive(VoiceId id, const Voice& voice) const {

@@ -31,11 +31,16 @@ protected:
 private:
     SdlAudioMixer() = default;
     Mix_Chunk* ChunkFor(const AudioClip& clip);
+    // The clip converted by WavResampler for the device; nothing when it is not 16-bit PCM.
+    Mix_Chunk* ResampledChunk(const AudioClip& clip);
+    // Frees a long clip's chunk once no channel plays it; effects' chunks stay for reuse.
+    void ReleaseIfUnused(Mix_Chunk* chunk);
     int FreeChannel();
 
     struct CachedChunk {
         uint32_t generation = 0;
         Mix_Chunk* chunk = nullptr;
+        bool isLong = false;
     };
     // By the clip's object slot; a reused slot with a new generation is another clip.
     std::unordered_map<uint32_t, CachedChunk> m_chunks;
