@@ -338,4 +338,34 @@ TEST(ArtGenerator, AFreshRunWritesTheSameBytesAsTheBuildAndOnlyItsOwnFolders) {
     EXPECT_FALSE(fs::is_symlink(kShipped + "/assets/Audio"));
 }
 
+
+// A creature's picture that cannot be drawn stops the art run, naming the file, so a broken SVG
+// never ships as a blank icon; a creature with no picture yet gets a stand-in, and a warning.
+TEST(ArtGenerator, ABrokenPictureStopsTheRunAndAMissingOneIsNamed) {
+    // The source assets, linked entry by entry, with a copy of the creatures' pictures to spoil.
+    const fs::path assets = kwtest::MakeTempDir("artgen-assets");
+    fs::create_directories(assets / "Art");
+    for (const auto& e : fs::directory_iterator(KINDWATER_ASSETS_DIR))
+        if (e.path().filename() != "Art") fs::create_directory_symlink(e.path(), assets / e.path().filename());
+    for (const auto& e : fs::directory_iterator(fs::path(KINDWATER_ASSETS_DIR) / "Art"))
+        if (e.path().filename() != "Items") fs::create_directory_symlink(e.path(), assets / "Art" / e.path().filename());
+        else fs::copy(e.path(), assets / "Art" / "Items", fs::copy_options::recursive);
+    // The first creature of the item table, by its id.
+    const std::string table = ReadAll(fs::path(KINDWATER_ASSETS_DIR) / "Config" / "ItemCfg.txt");
+    const std::string id = table.substr(table.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0, table.find('|') - (table.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0));
+    ASSERT_FALSE(id.empty());
+    const fs::path picture = assets / "Art" / "Items" / (id + ".svg");
+    ASSERT_TRUE(fs::exists(picture));
+    const std::string out = kwtest::MakeTempDir("artgen-spoilt"), log = out + "/../artgen-spoilt.log";
+    const std::string cmd = std::string(KINDWATER_BINARY_DIR) + "/tools/artgen --assets " + assets.string() + " --out " + out + " > " + log + " 2>&1";
+
+    std::ofstream(picture, std::ios::trunc) << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 128 128\"><path d=";
+    EXPECT_NE(std::system(cmd.c_str()), 0) << cmd;
+    EXPECT_NE(ReadAll(log).find(picture.filename().string()), std::string::npos) << ReadAll(log);
+
+    fs::remove(picture);
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadAll(log);
+    EXPECT_NE(ReadAll(log).find("'" + id + "'"), std::string::npos) << ReadAll(log);
+}
+
 }  // namespace
