@@ -44,7 +44,7 @@ int32_t InFlight::ItemsInFlight() const {
     return n;
 }
 
-bool InFlight::HoldsItems() const { return !m_items.empty() || m_merits != 0; }
+bool InFlight::HoldsItems() const { return !m_items.empty() || m_gained != 0 || m_lost != 0; }
 
 void InFlight::PutBackInto(RpcData::Account& account) const {
     for (const Stack& s : m_items) {
@@ -66,13 +66,18 @@ void InFlight::PutBackInto(RpcData::Account& account) const {
         const auto& owned = account.owned();
         if (std::find(owned.begin(), owned.end(), s.id) == owned.end()) account.add_owned(s.id);
     }
-    if (m_merits != 0) (*account.mutable_resources())[Battle::ResType_merits] += m_merits;
+    if (m_gained != 0 || m_lost != 0) {
+        (*account.mutable_resources())[Battle::ResType_merits] += Merits();
+        account.set_meritearned(account.meritearned() + m_gained);
+        account.set_meritlost(account.meritlost() + m_lost);
+    }
 }
 
 std::string InFlight::Describe() const {
     std::string out;
     if (const int32_t n = ItemsInFlight()) out = std::to_string(n) + " flying creatures";
-    if (m_merits != 0) out += (out.empty() ? "" : ", ") + std::to_string(m_merits) + " merits on their way";
+    if (m_gained != 0 || m_lost != 0)
+        out += (out.empty() ? "" : ", ") + std::to_string(Merits()) + " merits on their way";
     return out;
 }
 

@@ -24,18 +24,19 @@ public:
     int32_t Items(const std::string& id) const;
     int32_t ItemsInFlight() const;
 
-    // A release's merits start to fall; each tip that lands takes its part off.
-    void AddMerits(int64_t merits) { m_merits += merits; }
-    void MeritLanded(int32_t merit) { m_merits -= merit; }
-    int64_t Merits() const { return m_merits; }
+    // A release's merits start to fall; each tip that lands takes its part off. Gains and
+    // losses are kept apart, as the statistics count them.
+    void AddMerits(int64_t merits) { (merits > 0 ? m_gained : m_lost) += merits > 0 ? merits : -merits; }
+    void MeritLanded(int32_t merit) { (merit > 0 ? m_gained : m_lost) -= merit > 0 ? merit : -merit; }
+    int64_t Merits() const { return m_gained - m_lost; }
 
     bool HoldsItems() const override;
-    // The creatures join their stack in account (a new stack last when there is none) and the
-    // merits its total.
+    // The creatures join their stack in account (a new stack last when there is none), the
+    // merits its total and its merit statistics.
     void PutBackInto(RpcData::Account& account) const override;
     std::string Describe() const override;
     int64_t CreaturesHeld() const override { return ItemsInFlight(); }
-    int64_t MeritsHeld() const override { return m_merits; }
+    int64_t MeritsHeld() const override { return Merits(); }
 
 private:
     struct Stack {
@@ -46,7 +47,7 @@ private:
     Stack* Find(const std::string& id);
     const Stack* Find(const std::string& id) const;
     std::vector<Stack> m_items;  // in the order the rolls came
-    int64_t m_merits = 0;
+    int64_t m_gained = 0, m_lost = 0;
 };
 
 }  // namespace kindwater

@@ -16,8 +16,11 @@
 namespace kindwater::test {
 namespace {
 
-// A frog is worth 50 of a budget and 7 merits everywhere; the catch event brings frogs.
-constexpr const char* kItems = "frog|1|frog|Items/tadpole|Item.Tadpole|Item.Tadpole.Desc|7,7,7,7,7,7|50\n";
+// A frog is worth 50 of a budget and 7 merits everywhere, a crab -3 (it does harm anywhere);
+// the catch event brings frogs.
+constexpr const char* kItems =
+    "frog|1|frog|Items/tadpole|Item.Tadpole|Item.Tadpole.Desc|7,7,7,7,7,7|50\n"
+    "crab|1|crab|Items/crucian|Item.Crucian|Item.Crucian.Desc|-3,-3,-3,-3,-3,-3|50\n";
 constexpr const char* kEvents = "catch|10|3|0|Event.Fishing|frog\n";
 constexpr int kBudget = 1000;
 constexpr int kRolled = kBudget / 50;
@@ -30,7 +33,7 @@ protected:
         UseTables({{"ItemCfg", kItems}, {"EventCfg", kEvents}});
     }
 
-    MainUI* Enter(int frogs) {
+    MainUI* Enter(int frogs, const std::string& id = "frog") {
         Battle* battle = Boot();
         if (!battle) return nullptr;
         RpcData::Account& account = *GameBase::Instance()->Account;
@@ -38,7 +41,7 @@ protected:
         account.set_savetime(NowMs());
         if (frogs > 0) {
             RpcData::Item* item = account.add_items();
-            item->set_id("frog");
+            item->set_id(id);
             item->set_uid(77);
             item->set_num(frogs);
         }
@@ -104,13 +107,23 @@ TEST_P(InFlightRollTest, ASaveWhileARollsIconsFlyHoldsTheWholeStack) {
 
 INSTANTIATE_TEST_SUITE_P(FrogsBefore, InFlightRollTest, ::testing::Values(0, 4));
 
-TEST_F(InFlightSaveTest, ASaveWhileAReleasesIconsFallHoldsEveryMerit) {
+// A stack released for merits, and one whose release does harm.
+struct Release {
+    const char* id;
+    int32_t merit;
+};
+class InFlightReleaseTest : public InFlightSaveTest, public ::testing::WithParamInterface<Release> {};
+
+TEST_P(InFlightReleaseTest, ASaveWhileAReleasesIconsFallHoldsEveryMerit) {
     constexpr int kStack = 10;
-    MainUI* main = Enter(kStack);
+    const Release r = GetParam();
+    MainUI* main = Enter(kStack, r.id);
     ASSERT_NE(main, nullptr);
     main->ChangeMap(ConfigManager::GetConfigList<MapCfg>().front()->ID);
     const int64_t merits = Merits(Live());
-    const int64_t granted = 7 * kStack;
+    const int64_t granted = static_cast<int64_t>(r.merit) * kStack;
+    const auto statistic = [&](const RpcData::Account& a) { return r.merit > 0 ? a.meritearned() : -a.meritlost(); };
+    const int64_t counted = statistic(Live());
 
     // The whole stack let go on the water, as the pointer's release does.
     RpcData::Item& item = *Live().mutable_items(0);
@@ -120,16 +133,22 @@ TEST_F(InFlightSaveTest, ASaveWhileAReleasesIconsFallHoldsEveryMerit) {
     ASSERT_EQ(Merits(Live()), merits) << "no tip has landed yet";
     auto early = SaveNow();
     EXPECT_EQ(Merits(*early), merits + granted);
-    EXPECT_EQ(Stacks(*early), 0) << "the released frogs are gone from the bag";
+    EXPECT_EQ(statistic(*early), counted + granted) << "the statistics count them too";
+    EXPECT_EQ(Stacks(*early), 0) << "the released creatures are gone from the bag";
 
-    Until([&] { return Merits(Live()) > merits; });
-    ASSERT_LT(Merits(Live()), merits + granted) << "caught mid-fall";
+    Until([&] { return Merits(Live()) != merits; });
+    ASSERT_NE(Merits(Live()), merits + granted) << "caught mid-fall";
     EXPECT_EQ(Merits(*SaveNow()), merits + granted);
 
     Until([&] { return !main->GetBag().Flying().HoldsItems(); });
     EXPECT_EQ(Merits(Live()), merits + granted);
-    EXPECT_EQ(Merits(*SaveNow()), merits + granted);
+    auto after = SaveNow();
+    EXPECT_EQ(Merits(*after), merits + granted);
+    EXPECT_EQ(statistic(*after), counted + granted);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stacks, InFlightReleaseTest, ::testing::Values(Release{"frog", 7}, Release{"crab", -3}),
+                         [](const auto& info) { return std::string(info.param.id); });
 
 }  // namespace
 }  // namespace kindwater::test

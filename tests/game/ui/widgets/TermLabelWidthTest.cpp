@@ -31,6 +31,7 @@
 #include "src/config/ItemCfg.h"
 #include "src/config/LevelCfg.h"
 #include "src/config/MapCfg.h"
+#include "src/config/SpeciesCfg.h"
 #include "src/gameplay/ChestLook.h"
 #include "src/ui/widgets/TextSizeFitter.h"
 #include "tests/support/GameTest.h"
@@ -84,6 +85,9 @@ const std::multimap<std::string, std::pair<std::string, Texts>>& FilledLabels() 
         {"BuffInfoUI.json", {"/Frame/Panel/Desc2", Each(&BuffCfg::Desc2)}},
         {"CountSelectUI.json", {"/Frame/Panel/Name", Each(&ItemCfg::Name)}},
         {"ChestSlot.json", {"/Lock/LockTitle", OpensAtLines}},
+        {"CreatureBookUI.json", {"/Frame/Panel/List/Entry/Name", Each(&ItemCfg::Name)}},
+        {"CreatureBookUI.json", {"/Frame/Panel/List/Entry/Desc", Each(&ItemCfg::Desc)}},
+        {"CreatureBookUI.json", {"/Frame/Panel/List/Entry/Species", Each(&SpeciesCfg::Name)}},
     };
     return labels;
 }
