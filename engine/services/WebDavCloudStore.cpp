@@ -107,6 +107,7 @@ int GiveUpWhenStopping(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 struct WebDavCloudStore::Response {
     CURLcode code = CURLE_OK;
     long status = 0;
+    bool connected = false;
     std::string body;
     std::string curlError;
 };
@@ -173,6 +174,9 @@ WebDavCloudStore::Response WebDavCloudStore::Request(const std::string& method, 
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &r.body);
     r.code = curl_easy_perform(c);
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
+    curl_off_t connectTime = 0;
+    curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connectTime);
+    r.connected = connectTime > 0;
     r.curlError = errbuf[0] ? errbuf : curl_easy_strerror(r.code);
     return r;
 }
@@ -181,7 +185,7 @@ CloudError WebDavCloudStore::Failure(const std::string& what, const Response& r)
     const std::string where = " (" + m_location.url + ")";
     if (r.code == CURLE_OPERATION_TIMEDOUT)
         return {CloudError::Timeout, what + ": the server did not answer within " +
-                                         std::to_string(r.status ? m_stallTimeout : m_connectTimeout) + " s" + where};
+                                         std::to_string(r.connected ? m_stallTimeout : m_connectTimeout) + " s" + where};
     if (r.code == CURLE_ABORTED_BY_CALLBACK || r.code == CURLE_SEND_ERROR || r.code == CURLE_RECV_ERROR ||
         r.code == CURLE_PARTIAL_FILE || r.code == CURLE_GOT_NOTHING)
         return {CloudError::Network, what + ": the connection broke off" + where};

@@ -141,7 +141,7 @@ TEST_F(CloudLocationTest, AServerThatDoesNotAnswerTimesOutClearly) {
     ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
     kw::CloudLocation loc = *kw::CloudLocation::Parse("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/kw");
     kw::WebDavCloudStore store(loc);
-    store.SetTimeouts(1, 1);
+    store.SetTimeouts(5, 1);
     std::string bytes;
     const kw::CloudError e = store.Get("keyvalue.json", bytes);
     ::close(fd);
