@@ -141,7 +141,8 @@ TEST_F(ReleaseMixTest, A399ItemReleaseNeverReachesFullScale) {
 }
 
 // A second of each music track through the mixer at the default music volume, converted to
-// the device's rate: heard, and well off full scale. Kept beside the test data to listen to.
+// the device's rate, stopped and started again: heard, and well off full scale. Kept beside the
+// test data to listen to.
 TEST_F(ReleaseMixTest, EachMusicTrackPlaysThroughTheMixer) {
     const fs::path dir = fs::path(KINDWATER_BINARY_DIR) / "test-data/release-mix";
     fs::create_directories(dir);
@@ -156,8 +157,13 @@ TEST_F(ReleaseMixTest, EachMusicTrackPlaysThroughTheMixer) {
         Mix_QuerySpec(&rate, &format, &channels);
         auto music = Shipped(std::string("Music/") + name);
         ASSERT_GT(music->length(), 90.f);
+        // Stopped, the track's decoded copy is let go; played again, it is made anew.
+        const auto first = mixer->Play(*music, AudioManager::kDefaultMusicVolume, true);
+        ASSERT_NE(first, 0u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        mixer->Stop(first);
         ASSERT_NE(mixer->Play(*music, AudioManager::kDefaultMusicVolume, true), 0u);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));
         mixer.reset();
         const std::string pcm = ReadAll(raw);
         ASSERT_GT(pcm.size(), static_cast<size_t>(rate * channels * 2 / 2)) << "half a second rendered";
