@@ -2,9 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/i18n/Localization.h"
+#include "engine/ui/Image.h"
 #include "src/audio/AudioManager.h"
 #include "src/config/BuffCfg.h"
 #include "src/config/ConfigManager.h"
+#include "src/res/AtlasManager.h"
 #include "src/util/MathG.h"
 
 namespace kindwater {
@@ -33,6 +35,12 @@ void BuffInfoUI::SetUp(const std::shared_ptr<kindwater::Buff>& buff) {
         SetTerm(Title.Get(), cfg->Name);
         SetTerm(Desc.Get(), cfg->Desc);
         SetTerm(Desc2.Get(), cfg->Desc2);
+    }
+    // The buff's emblem, pinned on the panel's corner: its colour tells a blessing from an omen.
+    if (kw::Transform* pin = transform()->Find("Frame/Panel/Emblem")) {
+        kw::Sprite* emblem = AtlasManager::GetSprite("Buffs/" + buff->Id);
+        if (auto* image = pin->gameObject()->GetComponent<kw::Image>(); image && emblem) image->SetSprite(emblem);
+        pin->gameObject()->SetActive(emblem != nullptr);
     }
     ShowTime(buff->Time);
 }
