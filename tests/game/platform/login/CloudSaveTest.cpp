@@ -48,6 +48,17 @@ std::string ReadAll(const std::string& path) {
     return ss.str();
 }
 
+// A platform whose game service is not there at all.
+class AbsentGameService : public kw::GameService {
+public:
+    void Authenticate() override {}
+    bool IsAvailable() const override { return false; }
+    bool IsSignedIn() const override { return false; }
+    kw::LocalPlayer Player() const override { return {}; }
+    void ReportScore(const std::string&, int64_t, ScoreDone) override {}
+    std::shared_ptr<kw::Leaderboard> LoadLeaderboard(const std::string&) override { return nullptr; }
+};
+
 // The booted game with a cloud that is a folder of its own, and fresh platform services.
 class CloudSaveTest : public ScreenshotFixture {
 protected:
@@ -237,6 +248,11 @@ TEST_F(CloudSaveTest, TheBaseAdapterRefusesLeaderboardsWhileSignedOutAndServesTh
     login->ReportScore("Endless", 10);
     Settle();
     EXPECT_TRUE(log().Contains(kw::LogLevel::Info, "Request to submit score finished successfully."));
+
+    // No game service on this platform: said so, and no leaderboard.
+    kw::GameService::Replace(std::make_unique<AbsentGameService>());
+    EXPECT_EQ(login->LoadLeaderBoard("Endless"), nullptr);
+    EXPECT_TRUE(log().Contains(kw::LogLevel::Info, "排行榜不可用"));
 }
 
 TEST_F(CloudSaveTest, TheGameServiceAdapterSignsInMirrorsTheSaveAndFollowsItsEvents) {
