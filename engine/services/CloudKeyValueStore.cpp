@@ -206,6 +206,7 @@ void CloudKeyValueStore::Synchronize() {
             } else if (!result->error.empty()) {
                 Log::Warning("The key-value store could not synchronise: ", result->error);
             }
+            if (result->change && result->change->reason == SavedDataChangeReason::AccountChange) CloudUserChanged.Invoke();
             if (result->change) SavedDataChanged.Invoke(*result->change);
             SynchronizeComplete.Invoke(result->ok);
             if (m_queuedSyncs > 0) {

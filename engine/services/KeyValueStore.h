@@ -22,6 +22,7 @@ public:
 
     ServiceEvent<bool> SynchronizeComplete;
     ServiceEvent<const SavedDataChange&> SavedDataChanged;
+    // Raised before SavedDataChanged's AccountChange: the cloud now belongs to another account.
     ServiceEvent<> CloudUserChanged;
 
     // The store the game uses: the document "keyvalue.json" in CloudLocation::Active(), unless

@@ -84,7 +84,10 @@ TEST_F(CloudKeyValueStoreTest, AnotherAccountQuotaAndNoLocation) {
     std::shared_ptr<kw::CloudStore> otherStore(kw::CloudStore::For(other));
     ASSERT_FALSE(otherStore->Put(kw::CloudKeyValueStore::DocumentPath, R"({"keys":{"k":"theirs"}})"));
     Machine moved = Make("a", otherStore);
+    int userChanged = 0;
+    moved.store->CloudUserChanged.Add([&] { ++userChanged; });
     Sync(moved);
+    EXPECT_EQ(userChanged, 1);
     ASSERT_EQ(moved.changes.size(), 1u);
     EXPECT_EQ(moved.changes[0].reason, kw::SavedDataChangeReason::AccountChange);
 
