@@ -168,7 +168,7 @@ protected:
     };
 
     MainUI* OpenBag() {
-        UseTitles("凡人|Title.Mortal|Title.Mortal.Desc|0|5|10000|1\n");
+        UseShippedTables();
         if (!Boot()) return nullptr;
         GameBase::Instance()->Account->set_first(false);
         Battle::Instance()->UpdateLevel();

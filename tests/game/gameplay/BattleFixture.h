@@ -68,6 +68,13 @@ protected:
 
     void UseTitles(std::string table) { UseTables({{"LevelCfg", std::move(table)}}); }
 
+    // Every table the shipped one, titles too, as the game loads them: for the pictures players
+    // and reviewers look at. Such a test takes its numbers and names from the loaded tables.
+    void UseShippedTables() {
+        ConfigManager::Clear();
+        ConfigManager::SetTextSource(nullptr);
+    }
+
     // Tables the test sets, by row type ("ItemCfg"), in place of the shipped ones; the title
     // table is the fixture's own unless given. Every other table is the shipped one.
     void UseTables(std::map<std::string, std::string> tables) {

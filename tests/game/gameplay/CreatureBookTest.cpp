@@ -213,6 +213,7 @@ TEST_F(CreatureBookTest, TheSettingsOpenTheBookToo) {
 
 TEST_F(CreatureBookTest, TheBookInEnglishAndChineseNamesWhatWasMetAndDarkensTheRest) {
     if (!StartBackend()) GTEST_SKIP() << "no offscreen video";
+    UseShippedTables();
     // The shipped creatures: the first two owned, the rest not.
     const auto& items = ConfigManager::GetConfigList<ItemCfg>();
     ASSERT_GE(items.size(), 3u);

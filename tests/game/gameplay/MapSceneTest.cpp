@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "src/config/ChestCfg.h"
 #include "src/config/ConfigManager.h"
+#include "src/config/LevelCfg.h"
 #include "src/config/MapCfg.h"
 #include "src/gameplay/MainUI.h"
 #include "src/res/AtlasManager.h"
@@ -68,11 +69,19 @@ private:
 class MapSceneTest : public ScreenshotFixture {
 protected:
     MainUI* OpenMain() {
-        // One title, high enough to open every market, so no chest cell is veiled.
-        UseTitles("凡人|Title.Mortal|Title.Mortal.Desc|0|5|10000|1000\n");
+        // The shipped tables, and merit for the lowest title that opens every market, so no
+        // chest cell is veiled.
+        UseShippedTables();
         Battle* battle = Boot();
         if (!battle) return nullptr;
+        int32_t needed = 0;
+        for (const ChestCfg* chest : ConfigManager::GetConfigList<ChestCfg>()) needed = std::max(needed, chest->Level);
+        const LevelCfg* opener = nullptr;
+        for (const LevelCfg* title : ConfigManager::GetConfigList<LevelCfg>())
+            if (title->Level >= needed && title->Merits >= 0 && (!opener || title->Merits < opener->Merits)) opener = title;
+        if (!opener) return nullptr;
         GameBase::Instance()->Account->set_first(false);
+        SetRes(Battle::ResType_merits, opener->Merits);
         battle->UpdateLevel();
         MainUI* ui = UIManager::OpenUI<MainUI>();
         Frames(2);

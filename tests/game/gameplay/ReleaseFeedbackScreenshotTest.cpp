@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/core/Screen.h"
+#include "src/config/LevelCfg.h"
 #include "src/gameplay/BannerUI.h"
 #include "src/gameplay/MainUI.h"
 #include "src/gameplay/PlayerSettings.h"
@@ -27,6 +31,7 @@ protected:
 TEST_F(ReleaseFeedbackScreenshotTest, AHarmfulReleaseAndANewTitleAreShown) {
     kw::Screen::SetSize(1080, 1920);
     if (!StartBackend()) GTEST_SKIP() << "no offscreen video";
+    UseShippedTables();
     ASSERT_NE(Boot(), nullptr);
     RpcData::Account& account = *GameBase::Instance()->Account;
     account.set_first(false);
@@ -44,9 +49,15 @@ TEST_F(ReleaseFeedbackScreenshotTest, AHarmfulReleaseAndANewTitleAreShown) {
                 seaside = map;
             }
     ASSERT_NE(crucian, nullptr) << "the tables have no harmful release";
+    // A player a little short of the first title above the start.
+    int64_t firstUp = INT64_MAX;
+    for (const LevelCfg* title : ConfigManager::GetConfigList<LevelCfg>())
+        if (title->Merits > 0) firstUp = std::min<int64_t>(firstUp, title->Merits);
+    ASSERT_NE(firstUp, INT64_MAX) << "the tables have no title to reach";
+    const int64_t merits = std::max<int64_t>(0, firstUp - 10);
     for (auto [lang, suffix] : {std::pair{RpcData::EN, ""}, std::pair{RpcData::CN, "-zh"}}) {
         PlayerSettings::SetLanguage(lang);
-        SetRes(Battle::ResType_merits, 390);
+        SetRes(Battle::ResType_merits, merits);
         Battle::Instance()->UpdateLevel();
         ui->ChangeMap(seaside->ID);
         auto* item = account.add_items();

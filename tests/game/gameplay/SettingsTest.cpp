@@ -9,6 +9,10 @@
 #include "engine/i18n/Localization.h"
 #include "engine/ui/Image.h"
 #include "src/audio/AudioManager.h"
+#include "src/config/ChestCfg.h"
+#include "src/config/LevelCfg.h"
+#include "src/config/MapCfg.h"
+#include "src/config/SpeciesCfg.h"
 #include "src/gameplay/MainUI.h"
 #include "src/gameplay/PlayerSettings.h"
 #include "src/gameplay/SettingsUI.h"
@@ -217,6 +221,7 @@ TEST_F(SettingsTest, ANewGameAsksFirstAndKeepsTheOldSaveAsADatedFile) {
 
 TEST_F(SettingsTest, TheWindowFitsItsBoxInEnglishAndChinese) {
     if (!StartBackend()) GTEST_SKIP() << "no offscreen video";
+    UseShippedTables();
     SettingsUI* ui = OpenSettings();
     ASSERT_NE(ui, nullptr);
     for (auto [lang, shot] : {std::pair{RpcData::EN, "settings"}, std::pair{RpcData::CN, "settings-zh"}}) {
@@ -230,12 +235,37 @@ TEST_F(SettingsTest, TheWindowFitsItsBoxInEnglishAndChinese) {
 
 TEST_F(SettingsTest, TheStatisticsOpenFromTheSettingsInEnglishAndChinese) {
     if (!StartBackend()) GTEST_SKIP() << "no offscreen video";
+    UseShippedTables();
     SettingsUI* ui = OpenSettings();
     ASSERT_NE(ui, nullptr);
+    // A few days of play, named from the loaded tables.
+    const auto& species = ConfigManager::GetConfigList<SpeciesCfg>();
+    const auto& maps = ConfigManager::GetConfigList<MapCfg>();
+    const auto& chests = ConfigManager::GetConfigList<ChestCfg>();
+    const auto& titles = ConfigManager::GetConfigList<LevelCfg>();
+    ASSERT_GE(species.size(), 2u);
+    ASSERT_GE(maps.size(), 2u);
+    ASSERT_FALSE(chests.empty());
+    ASSERT_FALSE(titles.empty());
+    // The best title is the highest the merit earned reaches.
+    constexpr int64_t earned = 260;
+    const LevelCfg* best = nullptr;
+    for (const LevelCfg* title : titles)
+        if (title->Merits <= earned && (!best || title->Merits > best->Merits)) best = title;
+    ASSERT_NE(best, nullptr);
     RpcData::Account& a = *GameBase::Instance()->Account;
     a.set_released(42);
-    (*a.mutable_releasedbyspecies())["carp"] = 30;
-    (*a.mutable_releasedbymap())["river"] = 42;
+    (*a.mutable_releasedbyspecies())[species[0]->ID] = 30;
+    (*a.mutable_releasedbyspecies())[species[1]->ID] = 12;
+    (*a.mutable_releasedbymap())[maps[0]->ID] = 35;
+    (*a.mutable_releasedbymap())[maps[1]->ID] = 7;
+    (*a.mutable_chestsbought())[chests[0]->ID] = 9;
+    a.set_meritearned(earned);
+    a.set_meritlost(17);
+    a.set_advertswatched(3);
+    a.set_secondsplayed(2 * 3600 + 14 * 60);
+    a.set_besttitle(best->ID);
+    a.set_firstplaydate(NowMs() - int64_t{3} * 24 * 3600 * 1000);
     ui->StatsBtn->onClick.Invoke();
     Frames(30);
     StatsUI* stats = UIManager::GetUI<StatsUI>();
@@ -246,6 +276,9 @@ TEST_F(SettingsTest, TheStatisticsOpenFromTheSettingsInEnglishAndChinese) {
         ASSERT_TRUE(Shot(shot));
         EXPECT_NE(stats->Summary->text.find("42"), std::string::npos) << "follows the language: " << stats->Summary->text;
         EXPECT_TRUE(Drew(kw::Localization::Translate("Stats.Title")));
+        EXPECT_NE(stats->Summary->text.find(kw::Localization::Translate(best->Name)), std::string::npos)
+            << stats->Summary->text;
+        EXPECT_EQ(stats->Summary->text.find('?'), std::string::npos) << "every line known: " << stats->Summary->text;
         EXPECT_EQ(TextFaults(stats->transform()->Find("Frame/Panel")), std::vector<std::string>{});
     }
 }
