@@ -35,6 +35,7 @@ struct EngineState {
     std::vector<HookEntry> hooks;
     int nextHookId = 1;
     bool inFrame = false;
+    bool hooksRemoved = false;  // during this frame
 };
 EngineState& S() {
     static EngineState s;
@@ -140,6 +141,13 @@ void Engine::Tick(float realDelta) {
     PlayerPrefs::Flush();
     RunHooks(Phase::Draw, dt);
     s.inFrame = false;
+    // Hooks removed during the frame only went blank; left in the list, they would pile up
+    // (one per asynchronous load) and slow every later frame.
+    if (s.hooksRemoved) {
+        s.hooks.erase(std::remove_if(s.hooks.begin(), s.hooks.end(), [](const HookEntry& h) { return !h.hook; }),
+                      s.hooks.end());
+        s.hooksRemoved = false;
+    }
 }
 
 int Engine::AddHook(Phase phase, Hook hook) {
@@ -153,7 +161,8 @@ void Engine::RemoveHook(int id) {
     auto& hooks = S().hooks;
     for (auto& h : hooks)
         if (h.id == id) h.hook = nullptr;
-    if (!S().inFrame)
+    if (S().inFrame) S().hooksRemoved = true;
+    else
         hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [](const HookEntry& h) { return !h.hook; }),
                     hooks.end());
 }
@@ -171,6 +180,8 @@ void Engine::Reset() {
     s.inFrame = false;
     Time::Reset();
 }
+
+size_t Engine::HookCount() { return S().hooks.size(); }
 
 size_t Engine::UpdateListSize() { return S().updateList.size() - S().holes; }
 

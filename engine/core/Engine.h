@@ -21,6 +21,8 @@ public:
     // Registers a hook; the id removes it again.
     static int AddHook(Phase phase, Hook hook);
     static void RemoveHook(int id);
+    // Entries in the hook list: a hook removed while a frame runs stays until the frame ends.
+    static size_t HookCount();
 
     // Destroys every object, scene, routine and hook and resets time: a fresh engine.
     static void Reset();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,25 @@ TEST_F(LifecycleTest, ReparentingUnderInactiveParentDisables) {
     EXPECT_EQ(g_events, (Events{"a.OnDisable"}));
     go->transform()->SetParent(nullptr);
     EXPECT_EQ(g_events.back(), "a.OnEnable");
+}
+
+// A hook that removes itself while it runs (as each asynchronous load does) must leave the
+// hook list: frames run every hook entry, so blanks piling up slow a long run down.
+TEST_F(LifecycleTest, HooksRemovedDuringAFrameLeaveTheList) {
+    const size_t before = kw::Engine::HookCount();
+    int ran = 0;
+    const int spawner = kw::Engine::AddHook(kw::Engine::Phase::Input, [&ran](float) {
+        auto id = std::make_shared<int>(0);
+        *id = kw::Engine::AddHook(kw::Engine::Phase::Tweens, [&ran, id](float) {
+            ++ran;
+            kw::Engine::RemoveHook(*id);
+        });
+    });
+    Frames(500);
+    EXPECT_EQ(ran, 500) << "each one-shot hook ran once, in the frame that made it";
+    EXPECT_EQ(kw::Engine::HookCount(), before + 1);
+    kw::Engine::RemoveHook(spawner);
+    EXPECT_EQ(kw::Engine::HookCount(), before);
 }
 
 }  // namespace
