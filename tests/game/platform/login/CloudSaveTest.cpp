@@ -202,6 +202,15 @@ TEST_F(CloudSaveTest, AnUploadReplacesTheEarlierRecordSoThePlayerKeepsOne) {
     // The record carries the save as the local file holds it, written just before.
     ASSERT_FALSE(kw::CloudSaveService::Instance().DownloadNow(after.front(), dataDir() + "/fetched.dat"));
     EXPECT_EQ(ReadAll(dataDir() + "/fetched.dat"), ReadAll(GameDataManager::FilePath()));
+
+    // Deleting removes the record from the cloud; the root still names the one it deleted.
+    log().Clear();
+    root->DelectCloud();
+    Settle();
+    EXPECT_TRUE(log().Contains(kw::LogLevel::Info, "移除旧云存档"));
+    EXPECT_TRUE(Records().empty());
+    ASSERT_TRUE(root->TapGameSave);
+    EXPECT_EQ(root->TapGameSave->objectId, after.front().objectId);
 }
 
 TEST_F(CloudSaveTest, WithNoCloudSetUploadAnswersNoAndTheWindowSaysHowToSetOne) {
