@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Keyboard.h"
+#include "engine/i18n/Localization.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Screen.h"
@@ -150,7 +151,24 @@ std::string PlayerSettings::Name() {
 
 std::string PlayerSettings::RandomName() {
     SensitiveManager* filter = SensitiveManager::Instance();
-    return filter ? filter->GetRandomName() : "";
+    if (!filter) return "";
+    // The filter is made with no names: the suggestions are the terms Name.Random.1, 2, ...
+    // for as far as the loaded terms go.
+    if (filter->NamesPath.empty())
+        for (int i = 1;; ++i) {
+            std::string term = "Name.Random." + std::to_string(i);
+            if (!kw::Localization::HasTerm(term)) break;
+            filter->NamesPath.push_back(std::move(term));
+        }
+    if (filter->NamesPath.empty()) return "";
+    // A press should change the name, and never to one the filter would refuse.
+    const std::string current = Name();
+    std::string name;
+    for (int tries = 0; tries < 8; ++tries) {
+        name = filter->GetRandomName();
+        if (name != current && filter->SearchSent(0, name)) break;
+    }
+    return name;
 }
 
 std::string PlayerSettings::KeepOldSave() {

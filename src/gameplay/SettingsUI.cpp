@@ -77,7 +77,8 @@ void SettingsUI::Awake() {
     if (RandomNameBtn) RandomNameBtn->onClick.AddListener(on([](SettingsUI& ui) {
         ui.Click();
         const std::string name = PlayerSettings::RandomName();
-        if (!name.empty() && ui.NameInput) ui.NameInput->SetText(name);
+        if (name.empty()) return;  // no names to suggest: keep the one there is
+        if (ui.NameInput) ui.NameInput->SetTextWithoutNotify(name);
         ui.CommitName(name);
     }));
     const auto show = [](kw::GameObject* node, bool active) {

@@ -179,9 +179,19 @@ TEST_F(SettingsTest, ANameIsTrimmedCheckedAndRefusedWithAReason) {
     SensitiveManager* filter = SensitiveManager::Instance();
     filter->AddWord("badword");
     EXPECT_EQ(PlayerSettings::SetName("mybadword"), "Settings.NameRefused");
-    ui->RandomNameBtn->onClick.Invoke();
-    EXPECT_FALSE(PlayerSettings::Name().empty());
-    EXPECT_EQ(PlayerSettings::Name(), ui->NameInput->text());
+    // Random always changes the name, to one of the suggested names, and says it was kept.
+    for (int press = 0; press < 5; ++press) {
+        const std::string before = PlayerSettings::Name();
+        ui->RandomNameBtn->onClick.Invoke();
+        const std::string name = PlayerSettings::Name();
+        EXPECT_NE(name, before);
+        bool suggested = false;
+        for (int i = 1; kw::Localization::HasTerm("Name.Random." + std::to_string(i)); ++i)
+            suggested = suggested || kw::Localization::Translate("Name.Random." + std::to_string(i)) == name;
+        EXPECT_TRUE(suggested) << name;
+        EXPECT_EQ(ui->NameInput->text(), name);
+        EXPECT_EQ(ui->NameHint->text, kw::Localization::Translate("Settings.NameKept"));
+    }
 }
 
 TEST_F(SettingsTest, ANewGameAsksFirstAndKeepsTheOldSaveAsADatedFile) {
