@@ -319,7 +319,7 @@ TEST_F(CreaturePicturesTest, TwelveCreaturesInTheBagEachShowTheirOwnPicture) {
         for (const auto& [id, thumb] : sprites)
             if (id != nearest) second = std::min(second, DistanceToSprite(drawn[i].thumb, thumb));
         EXPECT_EQ(nearest, twelve[i]);
-        // The screen samples the 128-pixel sprite down to about 30 pixels where the thumb of the
+        // The screen samples the 128-pixel sprite down to about 45 pixels where the thumb of the
         // sprite averages it, so even its own sprite lies some way off (up to 0.07); a wrong or
         // blank picture would lie as far from it as from the others.
         EXPECT_LT(best, 0.7f * second) << "the slot's icon is hardly nearer its own sprite than another";
