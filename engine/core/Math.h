@@ -72,8 +72,10 @@ struct Color {
     static constexpr Color FromRgba8(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
         return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
     }
-    // "RRGGBB" or "RRGGBBAA" (no '#'), either case; false (out untouched) for anything else.
+    // "RRGGBB" or "RRGGBBAA", with or without a leading '#', either case; false (out untouched)
+    // for anything else.
     static constexpr bool FromHex(std::string_view hex, Color& out) {
+        if (!hex.empty() && hex.front() == '#') hex.remove_prefix(1);
         if (hex.size() != 6 && hex.size() != 8) return false;
         auto digit = [](char c) {
             return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;

@@ -27,7 +27,7 @@ bool FieldTraits<Color>::Read(Color& out, const nlohmann::json& j, ReadContext& 
     static constexpr const char* kExpected = "expected a colour: \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)] in 0..1";
     if (j.is_string()) {
         const std::string_view s = j.get_ref<const std::string&>();
-        if (s.empty() || s[0] != '#' || !Color::FromHex(s.substr(1), out)) return ctx.Fail(kExpected);
+        if (s.empty() || s[0] != '#' || !Color::FromHex(s, out)) return ctx.Fail(kExpected);
         return true;
     }
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {

@@ -30,8 +30,9 @@ TEST_F(ChestLookTest, ALockedChestNamesItsTitleAndAPriceAboveTheStockReadsDear) 
     EXPECT_NE(lockTitle->text.find(kw::Localization::Translate("T.2")), std::string::npos) << lockTitle->text;
 
     kw::Color dear, afford;
-    kw::Color::FromHex(ChestLook::kDearColor, dear);
-    kw::Color::FromHex(ChestLook::kAffordColor, afford);
+    ASSERT_TRUE(kw::Color::FromHex(ChestLook::kDearColor, dear));
+    ASSERT_TRUE(kw::Color::FromHex(ChestLook::kAffordColor, afford));
+    ASSERT_NE(dear, afford);
     EXPECT_EQ(slots[0]->Value->color.r, dear.r) << "5 000 power does not buy a 20 000 chest";
     // The header refresh follows the stock.
     SetRes(Battle::ResType_power, 20000);
