@@ -143,6 +143,9 @@ AbsenceReport Battle::CreditAbsence(int64_t elapsed) {
 
 void Battle::ReportAbsence(const AbsenceReport& absence) {
     if (absence.seconds <= 0) return;
+    // The tutorial lies over every window, so a report under it could never be closed; and a
+    // player who has not yet let anything go has nothing to be welcomed back to.
+    if (GameBase* root = GameBase::Instance(); root && root->Account && root->Account->first()) return;
     // A report on screen takes in every later absence, short or long: one window per return.
     if (UIManager::CheckUI<WelcomeBackUI>()) {
         WelcomeBackUI::Report(absence);

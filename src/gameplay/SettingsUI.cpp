@@ -140,11 +140,12 @@ void SettingsUI::ShowSettings() {
     SetSwitch(FullScreenSwitch.Get(), PlayerSettings::FullScreen());
     SetSwitch(FocusSwitch.Get(), PlayerSettings::MuteUnfocused());
     if (NameInput) NameInput->SetTextWithoutNotify(PlayerSettings::Name());
-    if (NameHint) NameHint->SetText("");
+    m_hintTerm.clear();
     ShowLanguage();
 }
 
 void SettingsUI::ShowLanguage() {
+    if (NameHint) NameHint->SetText(m_hintTerm.empty() ? "" : kw::Localization::Translate(m_hintTerm));
     const int32_t current = PlayerSettings::Language();
     for (size_t i = 0; i < LangBtns.size(); ++i) {
         kw::Button* b = LangBtns[i].Get();
@@ -162,7 +163,8 @@ void SettingsUI::ShowLanguage() {
 
 void SettingsUI::CommitName(const std::string& name) {
     const std::string why = PlayerSettings::SetName(name);
-    if (NameHint) NameHint->SetText(kw::Localization::Translate(why.empty() ? "Settings.NameKept" : why));
+    m_hintTerm = why.empty() ? "Settings.NameKept" : why;
+    if (NameHint) NameHint->SetText(kw::Localization::Translate(m_hintTerm));
     // The field shows the name as kept: trimmed, or the old one after a refusal.
     if (NameInput) NameInput->SetTextWithoutNotify(PlayerSettings::Name());
 }

@@ -47,7 +47,10 @@ public:
     void Awake() override;
     void OnOpen() override;
     void OnClose() override;
-    kw::Button* BackgroundButton() override { return CloseBtn.Get(); }
+    // Escape closes the credits first when they are shown over the settings.
+    kw::Button* BackgroundButton() override {
+        return Credits && Credits->activeSelf() ? CreditsCloseBtn.Get() : CloseBtn.Get();
+    }
 
     // What the controls show, read again from the settings.
     void ShowSettings();
@@ -61,6 +64,7 @@ private:
     void Click();
     std::vector<int> m_listeners;
     int m_languageListener = 0;
+    std::string m_hintTerm;  // the name hint shown, kept as a term so a new language re-reads it
 };
 
 }  // namespace kindwater

@@ -21,7 +21,7 @@ double g_askedAt = -1e9;
 bool Usable(const kw::Button* b) { return b && b->isActiveAndEnabled() && b->IsInteractable(); }
 
 // Does what a click on the background of the topmost window that such a click closes would
-// do: the dimmed background of a modal window, or a window's own background button. Windows
+// do: a window's own background button, or else the dimmed background of a modal window. Windows
 // that must stay (rewards) are passed over; the tutorial covers everything under it, so
 // nothing below it is closed.
 bool DismissTopWindow() {
@@ -34,15 +34,17 @@ bool DismissTopWindow() {
             UIBase* w = found->second.Get();
             if (!w || !w->gameObject()->activeInHierarchy()) continue;
             if (w->UIType == UIType::TypeGuide) return false;
+            // A window's own close control comes first: it may close a panel inside the
+            // window (the credits over the settings) before the window itself.
+            if (kw::Button* b = w->BackgroundButton(); Usable(b)) {
+                b->onClick.Invoke();
+                return true;
+            }
             if (w->UIType == UIType::TypeModel) {
                 kw::Transform* bg = w->transform()->Find("modelBG");
                 UIModelBG* modelBG = bg ? bg->gameObject()->GetComponent<UIModelBG>() : nullptr;
                 if (modelBG) modelBG->OnClick();
                 else w->Close();
-                return true;
-            }
-            if (kw::Button* b = w->BackgroundButton(); Usable(b)) {
-                b->onClick.Invoke();
                 return true;
             }
         }

@@ -19,6 +19,7 @@
 #include "src/gameplay/StatsUI.h"
 #include "src/save/GameDataManager.h"
 #include "src/ui/framework/CommonConfirmUI.h"
+#include "src/ui/framework/EscapeKey.h"
 #include "src/ui/framework/UIManager.h"
 #include "src/util/MathG.h"
 #include "src/util/SensitiveManager.h"
@@ -192,6 +193,34 @@ TEST_F(SettingsTest, ANameIsTrimmedCheckedAndRefusedWithAReason) {
         EXPECT_EQ(ui->NameInput->text(), name);
         EXPECT_EQ(ui->NameHint->text, kw::Localization::Translate("Settings.NameKept"));
     }
+}
+
+TEST_F(SettingsTest, EscapeClosesTheCreditsBeforeTheSettings) {
+    SettingsUI* ui = OpenSettings();
+    ASSERT_NE(ui, nullptr);
+    ui->CreditsBtn->onClick.Invoke();
+    ASSERT_TRUE(ui->Credits->activeSelf());
+    EXPECT_TRUE(EscapeKey::Handle());
+    Frames(2);
+    EXPECT_FALSE(ui->Credits->activeSelf());
+    EXPECT_TRUE(UIManager::CheckUI<SettingsUI>());
+    EXPECT_TRUE(EscapeKey::Handle());
+    Frames(2);
+    EXPECT_FALSE(UIManager::CheckUI<SettingsUI>());
+}
+
+TEST_F(SettingsTest, TheNameHintFollowsTheLanguage) {
+    SettingsUI* ui = OpenSettings();
+    ASSERT_NE(ui, nullptr);
+    PlayerSettings::SetLanguage(RpcData::EN);
+    ui->CommitName("   ");
+    const std::string english = ui->NameHint->text;
+    ASSERT_EQ(english, kw::Localization::Translate("Settings.NameEmpty"));
+    ui->LangBtns[RpcData::CN]->onClick.Invoke();
+    Frames(2);
+    EXPECT_EQ(kw::Localization::CurrentLanguage(), "zh-CN");
+    EXPECT_EQ(ui->NameHint->text, kw::Localization::Translate("Settings.NameEmpty"));
+    EXPECT_NE(ui->NameHint->text, english);
 }
 
 TEST_F(SettingsTest, ANewGameAsksFirstAndKeepsTheOldSaveAsADatedFile) {

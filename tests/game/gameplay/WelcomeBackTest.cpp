@@ -5,6 +5,7 @@
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/ScreenGeometry.h"
 #include "src/core/LoadingUI.h"
+#include "src/gameplay/GuideUI.h"
 #include "src/gameplay/MainUI.h"
 #include "src/gameplay/MapSelectUI.h"
 #include "src/gameplay/WelcomeBackUI.h"
@@ -19,12 +20,12 @@ class WelcomeBackTest : public MainUIFixture {
 protected:
     // Starts the game as the start window does, away for the given seconds, and lets the
     // main scene load.
-    MainUI* Enter(int64_t awaySeconds, int64_t power) {
+    MainUI* Enter(int64_t awaySeconds, int64_t power, bool firstPlay = false) {
         Battle* battle = Boot();
         if (!battle) return nullptr;
         SetRes(1, power);
         SetRes(2, 0);
-        GameBase::Instance()->Account->set_first(false);  // a returning player: no tutorial
+        GameBase::Instance()->Account->set_first(firstPlay);  // a returning player: no tutorial
         GameBase::Instance()->Account->set_savetime(NowMs() - awaySeconds * 1000);
         battle->StartBattle();
         int frames = 0;
@@ -46,6 +47,16 @@ protected:
     }
     int WindowsOpened() { return log().Count(kw::LogLevel::Info, "Welcome back after"); }
 };
+
+// The tutorial covers every window: a report under it could be neither read nor closed.
+TEST_F(WelcomeBackTest, APlayerStillInTheTutorialIsCreditedWithoutAReport) {
+    MainUI* main = Enter(3600, 2000, true);
+    ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(UIManager::CheckUI<WelcomeBackUI>());
+    EXPECT_TRUE(UIManager::CheckUI<GuideUI>());
+    EXPECT_EQ(WindowsOpened(), 0);
+    EXPECT_EQ(GameBase::Instance()->GetRes(1), 10000);
+}
 
 TEST_F(WelcomeBackTest, AnAbsenceIsReportedOnceWithTheTimeThePowerAndWhenTheStoreFilled) {
     struct Case {
