@@ -520,6 +520,7 @@ TEST_F(CloudSaveTest, OverWebDavTheDownloadRestoresTheAccountAndNeverShowsThePas
 TEST_F(CloudSaveTest, TheWindowShowsTheCloudInEnglishAndChinese) {
     kw::Screen::SetSize(1080, 1920);
     if (!StartBackend()) GTEST_SKIP() << "no offscreen video";
+    UseShippedTables();
     ASSERT_NE(Boot(), nullptr);
     GameBase::Instance()->Account->set_first(false);
     Battle::Instance()->UpdateLevel();
