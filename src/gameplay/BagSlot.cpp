@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/i18n/Localization.h"
+#include "engine/ui/Canvas.h"
 #include "src/audio/AudioManager.h"
 #include "src/config/ConfigManager.h"
 #include "src/config/ItemCfg.h"
@@ -104,14 +105,20 @@ void BagSlot::OnPointerDown(kw::PointerEventData&) {
 
 void BagSlot::OnDrag(kw::PointerEventData& e) {
     if (ChestShown() || state == DragState::none) return;
+    // The pointer moves in screen pixels, the slot in its canvas's units, which the scaler
+    // shrinks or grows with the window: unscaled, the stack would trail behind the pointer.
+    const kw::Canvas* canvas = GetComponentInParent<kw::Canvas>();
+    const kw::Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
+    const float scale = root && root->scaleFactor > 0 ? root->scaleFactor : 1.f;
     kw::Vec3 p = transform()->localPosition();
-    p.x += e.delta.x;
-    p.y += e.delta.y;
+    p.x += e.delta.x / scale;
+    p.y += e.delta.y / scale;
     transform()->SetLocalPosition(p);
 }
 
 void BagSlot::OnBeginDrag(kw::PointerEventData&) {
-    if (ChestShown() || state == DragState::none) return;
+    // A quick flick may reach the water before the drag begins: the drop it found stands.
+    if (ChestShown() || state != DragState::num) return;
     ChangeState(DragState::move);
 }
 
