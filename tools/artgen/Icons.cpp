@@ -14,13 +14,6 @@
 namespace artgen {
 namespace {
 
-// An id the table gained after these styles were written still gets an icon, and a warning.
-IconStyle StyleFor(const std::map<std::string, IconStyle>& styles, const std::string& table, const std::string& id) {
-    if (auto it = styles.find(id); it != styles.end()) return it->second;
-    std::fprintf(stderr, "artgen: no icon style for %s row '%s'; drawing a paw print\n", table.c_str(), id.c_str());
-    return {"🐾", Tone::Paper};
-}
-
 Tone RarityTone(int cost) {
     if (cost >= 50000) return Tone::Gold;
     if (cost >= 10000) return Tone::Rose;

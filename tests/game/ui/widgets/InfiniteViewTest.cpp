@@ -74,8 +74,11 @@ TEST_F(InfiniteViewTest, KeepsOnlyTheBandAliveAndReusesItemsThatLeaveIt) {
     EXPECT_EQ(Shown(), (std::vector<int32_t>{3, 4, 5, 6, 7}));
     EXPECT_EQ(content->childCount(), 5) << "no item is made while scrolling";
     EXPECT_EQ(filled, (std::vector<int32_t>{5, 6, 7}));
-    for (auto& item : view->listItem)
-        if (item->index >= 5) EXPECT_TRUE(before.count(item->gameObject())) << item->index;
+    for (auto& item : view->listItem) {
+        if (item->index >= 5) {
+            EXPECT_TRUE(before.count(item->gameObject())) << item->index;
+        }
+    }
     EXPECT_TRUE(kw::GameObject::Find("07"));
 
     // Rows past 9 have no leading zero; the end of the list makes no item past it.
