@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/services/PercentEncoding.h"
 
 namespace kw {
 namespace {
@@ -24,20 +25,6 @@ std::string Trim(const std::string& s) {
     if (a == std::string::npos) return {};
     const size_t b = s.find_last_not_of(" \t\r\n");
     return s.substr(a, b - a + 1);
-}
-
-std::string PercentDecode(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
-            out.push_back(static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16)));
-            i += 2;
-        } else {
-            out.push_back(s[i]);
-        }
-    }
-    return out;
 }
 
 struct ActiveState {
@@ -81,8 +68,8 @@ std::optional<CloudLocation> CloudLocation::Parse(const std::string& raw, std::s
             const std::string userInfo = authority.substr(0, at);
             authority = authority.substr(at + 1);
             const size_t colon = userInfo.find(':');
-            loc.user = PercentDecode(userInfo.substr(0, colon));
-            if (colon != std::string::npos) loc.password = PercentDecode(userInfo.substr(colon + 1));
+            loc.user = PercentEncoding::Decode(userInfo.substr(0, colon));
+            if (colon != std::string::npos) loc.password = PercentEncoding::Decode(userInfo.substr(colon + 1));
         }
         if (authority.empty()) return fail("the address names no server");
         // libcurl's own parser decides whether it is an address it can reach.
@@ -103,7 +90,7 @@ std::optional<CloudLocation> CloudLocation::Parse(const std::string& raw, std::s
 
     std::string path = text;
     if (StartsWithNoCase(path, "file://")) {
-        path = PercentDecode(path.substr(7));
+        path = PercentEncoding::Decode(path.substr(7));
         if (path.empty() || path[0] != '/') return fail("a file:// location must name an absolute folder");
     } else {
         const size_t scheme = path.find("://");

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/services/PercentEncoding.h"
 #include "engine/services/WebDavCloudStore.h"
 
 namespace kw {
@@ -28,21 +29,6 @@ bool SafeRelative(const std::string& path) {
 bool IsTemporaryName(const std::string& name) { return !name.empty() && name[0] == '.'; }
 
 CloudError Storage(const std::string& what) { return {CloudError::Storage, what}; }
-
-std::string UrlEncodePath(const std::string& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back('%');
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 15]);
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -146,6 +132,6 @@ CloudError FolderCloudStore::List(const std::string& folder, std::vector<std::st
     return {};
 }
 
-std::string FolderCloudStore::UrlOf(const std::string& path) const { return "file://" + UrlEncodePath(Full(path)); }
+std::string FolderCloudStore::UrlOf(const std::string& path) const { return "file://" + PercentEncoding::EncodePath(Full(path)); }
 
 }  // namespace kw

@@ -9,6 +9,7 @@
 #include <random>
 #include <regex>
 
+#include "engine/services/PercentEncoding.h"
 #include "engine/services/ServiceWorker.h"
 
 namespace kw {
@@ -20,35 +21,6 @@ struct CurlDeleter {
 struct ListDeleter {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
-
-std::string Encode(const std::string& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back('%');
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 15]);
-        }
-    }
-    return out;
-}
-
-std::string Decode(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
-            out.push_back(static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16)));
-            i += 2;
-        } else {
-            out.push_back(s[i]);
-        }
-    }
-    return out;
-}
 
 std::string Unescape(std::string s) {
     const std::pair<const char*, const char*> entities[] = {
@@ -200,7 +172,7 @@ CloudError WebDavCloudStore::Failure(const std::string& what, const Response& r)
     return {CloudError::Server, what + ": the server answered HTTP " + std::to_string(r.status) + where};
 }
 
-std::string WebDavCloudStore::UrlOf(const std::string& path) const { return m_location.url + "/" + Encode(path); }
+std::string WebDavCloudStore::UrlOf(const std::string& path) const { return m_location.url + "/" + PercentEncoding::EncodePath(path); }
 
 CloudError WebDavCloudStore::Get(const std::string& path, std::string& bytes) {
     if (!SafeRelative(path)) return {CloudError::Storage, "refused the cloud path " + path};
@@ -276,7 +248,7 @@ CloudError WebDavCloudStore::List(const std::string& folder, std::vector<std::st
         if (std::regex_search(entry, collection)) continue;
         std::smatch m;
         if (!std::regex_search(entry, m, href)) continue;
-        std::string target = Decode(Unescape(m[2].str()));
+        std::string target = PercentEncoding::Decode(Unescape(m[2].str()));
         while (!target.empty() && target.back() == '/') target.pop_back();
         const std::string name = target.substr(target.rfind('/') + 1);
         if (!name.empty() && name[0] != '.') names.push_back(name);

@@ -10,6 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/services/CloudLocation.h"
+#include "engine/services/PercentEncoding.h"
 #include "src/save/AccountCodec.h"
 #include "src/save/DurableFile.h"
 #include "src/save/BuffOrderSource.h"
@@ -37,20 +38,7 @@ bool IsInside(const std::string& path, const std::string& dir) {
 }
 
 // The path a file:// URL names, its %XX escapes decoded.
-std::string FilePathOfUrl(const std::string& url) {
-    std::string path = url.substr(7);
-    std::string out;
-    for (size_t i = 0; i < path.size(); ++i) {
-        if (path[i] == '%' && i + 2 < path.size() && std::isxdigit(static_cast<unsigned char>(path[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(path[i + 2]))) {
-            out.push_back(static_cast<char>(std::stoi(path.substr(i + 1, 2), nullptr, 16)));
-            i += 2;
-        } else {
-            out.push_back(path[i]);
-        }
-    }
-    return out;
-}
+std::string FilePathOfUrl(const std::string& url) { return kw::PercentEncoding::Decode(url.substr(7)); }
 
 // The URL as logged: a user and password in it are left out.
 std::string WithoutCredentials(const std::string& url) {
