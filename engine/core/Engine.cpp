@@ -37,9 +37,11 @@ struct EngineState {
     bool inFrame = false;
     bool hooksRemoved = false;  // during this frame
 };
+// Never destroyed: objects that outlive main (a bench's or a tool's static game) still remove
+// their hooks and components on their way out.
 EngineState& S() {
-    static EngineState s;
-    return s;
+    static auto* s = new EngineState;
+    return *s;
 }
 
 void RunHooks(Engine::Phase phase, float dt) {

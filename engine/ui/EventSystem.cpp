@@ -12,9 +12,11 @@
 
 namespace kw {
 namespace {
+// Never destroyed: cached templates holding an event system are freed by other statics at exit,
+// after a plain function-local stack would already be gone.
 std::vector<Ref<EventSystem>>& Stack() {
-    static std::vector<Ref<EventSystem>> s;
-    return s;
+    static auto* s = new std::vector<Ref<EventSystem>>;
+    return *s;
 }
 
 void RemoveFromStack(const EventSystem* es) {
