@@ -31,18 +31,8 @@ protected:
 
     MainUI* EnterWithAStack(int width, int height) {
         kw::Screen::SetSize(width, height);
-        Battle* battle = Boot();
-        if (!battle) return nullptr;
-        RpcData::Account& account = *GameBase::Instance()->Account;
-        account.set_first(false);
-        account.set_savetime(NowMs());
-        RpcData::Item* item = account.add_items();
-        item->set_id("fish");
-        item->set_num(kStack);
-        battle->StartBattle();
-        for (int i = 0; i < 600 && (!UIManager::GetUI<MainUI>() || UIManager::GetUI<LoadingUI>()); ++i) Frames(1, kStep);
-        MainUI* main = UIManager::GetUI<MainUI>();
-        if (!main || !main->MapView()) return nullptr;
+        MainUI* main = EnterWithStack("fish", kStack);
+        if (!main) return nullptr;
         kw::UIRenderer::PrepareCanvases();
         return main;
     }

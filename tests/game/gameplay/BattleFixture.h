@@ -11,10 +11,13 @@
 #include "engine/core/SceneManager.h"
 #include "src/config/ConfigManager.h"
 #include "src/core/GameBase.h"
+#include "src/core/LoadingUI.h"
 #include "src/gameplay/Battle.h"
+#include "src/gameplay/MainUI.h"
 #include "src/platform/login/LoginHolder.h"
 #include "src/res/ResourceManager.h"
 #include "src/save/AccountDataExtend.h"
+#include "src/ui/framework/UIManager.h"
 #include "src/util/MathG.h"
 #include "tests/support/GameTest.h"
 
@@ -95,6 +98,24 @@ protected:
         login = root->gameObject()->AddComponent<RecordingLogin>();
         root->LoginHolder = login;
         return Battle::Instance();
+    }
+
+    // A returning player past the tutorial with `num` of creature `id` in the bag, in play: the
+    // main window up, its map shown and the loading over. Null if that never comes.
+    MainUI* EnterWithStack(const std::string& id, int num) {
+        Battle* battle = Boot();
+        if (!battle) return nullptr;
+        RpcData::Account& account = *GameBase::Instance()->Account;
+        account.set_first(false);
+        account.set_savetime(NowMs());
+        RpcData::Item* item = account.add_items();
+        item->set_id(id);
+        item->set_num(num);
+        battle->StartBattle();
+        for (int i = 0; i < 600 && (!UIManager::GetUI<MainUI>() || UIManager::GetUI<LoadingUI>()); ++i)
+            Frames(1, 1.f / 64.f);
+        MainUI* main = UIManager::GetUI<MainUI>();
+        return main && main->MapView() ? main : nullptr;
     }
 
     int64_t NowMs() const { return MathG::ConvertDateTimeToLong(now); }

@@ -31,18 +31,8 @@ protected:
     // Enters the game from the start screen with a stack of fish in the bag and presses it,
     // holding until more than one is taken.
     BagSlot* EnterAndHold() {
-        Battle* battle = Boot();
-        if (!battle) return nullptr;
-        RpcData::Account& account = *GameBase::Instance()->Account;
-        account.set_first(false);
-        account.set_savetime(NowMs());
-        RpcData::Item* item = account.add_items();
-        item->set_id("fish");
-        item->set_num(kStack);
-        battle->StartBattle();
-        Frames(60, 1.f / 64.f);
-        main = UIManager::GetUI<MainUI>();
-        if (!main || !main->MapView()) return nullptr;
+        main = EnterWithStack("fish", kStack);
+        if (!main) return nullptr;
         BagSlot* slot = main->View().Bag->Slots<BagSlot>().at(0);
         kw::PointerEventData e;
         slot->gameObject()->GetComponent<kw::EventTrigger>()->OnPointerDown(e);

@@ -37,19 +37,7 @@ protected:
     }
 
     MainUI* EnterWithAStack() {
-        Battle* battle = Boot();
-        if (!battle) return nullptr;
-        RpcData::Account& account = *GameBase::Instance()->Account;
-        account.set_first(false);
-        account.set_savetime(NowMs());
-        RpcData::Item* item = account.add_items();
-        item->set_id("fish");
-        item->set_num(kStack);
-        battle->StartBattle();
-        for (int i = 0; i < 600 && (!UIManager::GetUI<MainUI>() || UIManager::GetUI<LoadingUI>()); ++i)
-            Frames(1, 1.f / 64.f);
-        MainUI* main = UIManager::GetUI<MainUI>();
-        return main && main->MapView() ? main : nullptr;
+        return EnterWithStack("fish", kStack);
     }
 
     static void Pointer(kw::PointerSample::Phase phase, kw::Vec2 at) {
